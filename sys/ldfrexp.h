@@ -1,0 +1,68 @@
+/*
+ * tavo ldfrexp: scaling a double by a power of two, and splitting a double
+ * into a fraction and a binary exponent.
+ *
+ * Both routines are computed arithmetically from the math library's pow, log
+ * and ceil; neither looks at the bit pattern of a double.  They hold no state,
+ * report no errors and may be called from any number of threads at once.
+ * The header serves C (C99 and later) and C++ callers alike.
+ */
+#ifndef TAVO_SYS_LDFREXP_H
+#define TAVO_SYS_LDFREXP_H
+
+#if defined(_WIN32) && defined(TAVO_LDFREXP_SHARED)
+#  if defined(TAVO_LDFREXP_BUILDING)
+#    define TAVO_LDFREXP_API __declspec(dllexport)
+#  else
+#    define TAVO_LDFREXP_API __declspec(dllimport)
+#  endif
+#elif defined(__GNUC__) || defined(__clang__)
+#  define TAVO_LDFREXP_API __attribute__((visibility("default")))
+#else
+#  define TAVO_LDFREXP_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/*
+ * tavo_ldexp: returns x * 2^e, where the factor 2^e is formed first, as
+ * pow(2.0, e), and then multiplied by x once, with one IEEE rounding.
+ *
+ * For e from -1074 to 1023 the factor is exact, so the result is x * 2^e
+ * correctly rounded: exact whenever that is a double, rounded to nearest
+ * (ties to even) where it falls among the subnormals, +-infinity where it
+ * overflows.  e = 0 returns x; +-0 stays +-0 of the same sign.
+ *
+ * Outside that range the factor itself is out of range, and unlike the C
+ * library's ldexp no attempt is made to split it: for e >= 1024 the factor is
+ * +infinity, so tavo_ldexp(0.5, 1024) is +infinity (not 2^1023) and
+ * tavo_ldexp(0.0, 1024) is NaN; for e <= -1075 the factor is zero, so
+ * tavo_ldexp(3.0, -1075) is 0.0 (not 2^-1073) and tavo_ldexp(inf, -1075) is
+ * NaN.  An infinite x gives +-infinity for e in range; a NaN x gives NaN.
+ */
+TAVO_LDFREXP_API double tavo_ldexp(const double x, const int e);
+
+/*
+ * tavo_frexp: splits x into a fraction f and an exponent, stored through e,
+ * with x == f * 2^*e exactly, 0.5 <= |f| < 1 and f of the sign of x.  e must
+ * point to a writable int; it is written exactly once on every call.
+ *
+ * Exact for every nonzero finite double, normal or subnormal: the largest
+ * finite double gives 1 - 2^-53 and 1024, 2^-1022 gives 0.5 and -1021, the
+ * smallest subnormal 2^-1074 gives 0.5 and -1073.  tavo_ldexp(f, *e) gives x
+ * back for every |x| below 2^1023; from 2^1023 up the exponent is 1024, whose
+ * factor is infinite, so the round trip gives +-infinity.
+ *
+ * Zero, of either sign, returns +0.0 and stores 0: unlike the C library's
+ * frexp, -0.0 gives +0.0.  +-infinity is returned unchanged and a NaN comes
+ * back a NaN; both store 0.
+ */
+TAVO_LDFREXP_API double tavo_frexp(const double x, int *const e);
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+#endif /* TAVO_SYS_LDFREXP_H */

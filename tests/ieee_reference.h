@@ -1,0 +1,131 @@
+// An independent model of the results, built from the IEEE 754 binary64
+// fields with integer arithmetic only.  It shares no code with the module.
+#ifndef TAVO_TESTS_IEEE_REFERENCE_H
+#define TAVO_TESTS_IEEE_REFERENCE_H
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace ref {
+
+inline std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+inline double from_bits(std::uint64_t b) { return std::bit_cast<double>(b); }
+
+constexpr std::uint64_t sign_mask = 0x8000000000000000ull;
+constexpr std::uint64_t frac_mask = 0x000FFFFFFFFFFFFFull;
+constexpr std::uint64_t hidden = 0x0010000000000000ull;
+constexpr std::uint64_t quiet_nan = 0x7FF8000000000000ull;
+constexpr std::uint64_t infinity = 0x7FF0000000000000ull;
+
+inline int biased_exponent(double v) { return static_cast<int>((bits(v) >> 52) & 0x7FF); }
+inline bool is_nan(double v) { return biased_exponent(v) == 0x7FF && (bits(v) & frac_mask) != 0; }
+inline bool is_inf(double v) { return (bits(v) & ~sign_mask) == infinity; }
+
+// +2^n for n in [-1074, 1023], built directly in the fields.
+inline double pow2(int n) {
+    if (n >= -1022) return from_bits(static_cast<std::uint64_t>(n + 1023) << 52);
+    return from_bits(std::uint64_t{1} << (n + 1074));
+}
+
+// A finite double as sign * m * 2^k with m an integer below 2^53.
+struct Decoded {
+    bool negative;
+    std::uint64_t m;
+    int k;
+};
+inline Decoded decode(double v) {
+    const std::uint64_t b = bits(v);
+    const int be = biased_exponent(v);
+    const std::uint64_t frac = b & frac_mask;
+    if (be == 0) return {(b & sign_mask) != 0, frac, -1074};
+    return {(b & sign_mask) != 0, frac | hidden, be - 1075};
+}
+
+// sign * m * 2^k rounded to the nearest double, ties to even, for any
+// m < 2^63 and any k.
+inline double round_to_double(bool negative, std::uint64_t m, int k) {
+    const std::uint64_t s = negative ? sign_mask : 0;
+    if (m == 0) return from_bits(s);
+    while (m < hidden) {  // exact: make 2^52 <= m
+        m <<= 1;
+        --k;
+    }
+    int top = 52;
+    while (top < 63 && (m >> (top + 1)) != 0) ++top;
+    // Bits to drop: down to 53 significant bits, or down to the ulp of the
+    // subnormals, 2^-1074, whichever drops more.
+    int shift = top - 52;
+    if (-1074 - k > shift) shift = -1074 - k;
+    if (shift >= 64) return from_bits(s);  // below half the smallest subnormal
+    if (shift > 0) {
+        const std::uint64_t kept = m >> shift;
+        const std::uint64_t rest = m & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t halfway = std::uint64_t{1} << (shift - 1);
+        m = kept;
+        if (rest > halfway || (rest == halfway && (kept & 1))) ++m;
+        k += shift;
+        if (m == (std::uint64_t{1} << 53)) {
+            m >>= 1;
+            ++k;
+        }
+    }
+    if (m == 0) return from_bits(s);
+    if (m < hidden) return from_bits(s | m);  // subnormal: k == -1074
+    if (k + 52 > 1023) return from_bits(s | infinity);
+    return from_bits(s | (static_cast<std::uint64_t>(k + 1075) << 52) | (m & frac_mask));
+}
+
+// tavo_ldexp's result: the factor 2^n first (+inf above 1023, zero below
+// -1074), then one correctly rounded multiplication.
+inline double ldexp_factor_first(double x, long long n) {
+    const bool negative = (bits(x) & sign_mask) != 0;
+    if (is_nan(x)) return from_bits(quiet_nan);
+    if (n > 1023) {
+        if (x == 0.0) return from_bits(quiet_nan);
+        return from_bits((negative ? sign_mask : 0) | infinity);
+    }
+    if (n < -1074) {
+        if (is_inf(x)) return from_bits(quiet_nan);
+        return from_bits(negative ? sign_mask : 0);
+    }
+    if (is_inf(x)) return x;
+    const Decoded d = decode(x);
+    return round_to_double(d.negative, d.m, d.k + static_cast<int>(n));
+}
+
+// The fraction and exponent of a finite nonzero x.
+struct Split {
+    double f;
+    int e;
+};
+inline Split frexp_fields(double x) {
+    Decoded d = decode(x);
+    int k = d.k;
+    std::uint64_t m = d.m;
+    while (m < hidden) {
+        m <<= 1;
+        --k;
+    }
+    // x = m * 2^k with 2^52 <= m < 2^53: the fraction is m * 2^-53.
+    const double f = from_bits((d.negative ? sign_mask : 0) | (std::uint64_t{1022} << 52) |
+                               (m & frac_mask));
+    return {f, k + 53};
+}
+
+// Same value bit for bit, any NaN matching any NaN.
+inline bool same(double a, double b) {
+    if (is_nan(a) || is_nan(b)) return is_nan(a) && is_nan(b);
+    return bits(a) == bits(b);
+}
+
+inline std::string hex(double v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%a", v);
+    return buf;
+}
+
+}  // namespace ref
+
+#endif

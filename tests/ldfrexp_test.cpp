@@ -1,0 +1,273 @@
+#include "sys/ldfrexp.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ieee_reference.h"
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+const double nan = ref::from_bits(ref::quiet_nan);
+constexpr int unwritten = 0x5A5A5A5A;
+
+// --- The documented cases, one row each ----------------------------------
+
+enum class Op { frexp, ldexp };
+struct Case {
+    Op op;
+    double x;
+    int n;        // the power given to tavo_ldexp
+    double want;  // the returned double
+    int want_e;   // the exponent tavo_frexp stores
+};
+
+std::string show(const Case& c) {
+    if (c.op == Op::ldexp) return "tavo_ldexp(" + ref::hex(c.x) + ", " + std::to_string(c.n) + ")";
+    return "tavo_frexp(" + ref::hex(c.x) + ")";
+}
+
+const Case documented[] = {
+    {Op::frexp, 0.0, 0, 0.0, 0},
+    {Op::frexp, -0.0, 0, 0.0, 0},  // +0.0, not -0.0
+    {Op::frexp, 8.0, 0, 0.5, 4},
+    {Op::frexp, 1.0, 0, 0.5, 1},
+    {Op::frexp, 0.5, 0, 0.5, 0},
+    {Op::frexp, -3.0, 0, -0.75, 2},
+    {Op::frexp, 0.1, 0, 0.8, -3},
+    {Op::frexp, 1000.0, 0, 0.9765625, 10},
+    {Op::frexp, DBL_MAX, 0, 0x1.fffffffffffffp-1, 1024},
+    {Op::frexp, -DBL_MAX, 0, -0x1.fffffffffffffp-1, 1024},
+    {Op::frexp, 0x1p1023, 0, 0.5, 1024},
+    {Op::frexp, 0x1p-1022, 0, 0.5, -1021},
+    {Op::frexp, 1e-308, 0, 0.8988465674311579, -1023},
+    {Op::frexp, 0x1p-1023, 0, 0.5, -1022},
+    // Subnormals whose factor 2^-ei would be infinite.
+    {Op::frexp, 0x1p-1024, 0, 0.5, -1023},
+    {Op::frexp, 0x1.0000000000004p-1024, 0, 0x1.0000000000004p-1, -1023},
+    {Op::frexp, 0x1.ffffffffffff8p-1025, 0, 0x1.ffffffffffff8p-1, -1024},
+    {Op::frexp, -0x1.8p-1070, 0, -0.75, -1069},
+    {Op::frexp, 0x1p-1074, 0, 0.5, -1073},
+    {Op::frexp, -0x1p-1074, 0, -0.5, -1073},
+    // Infinities and NaN come back as given, with exponent 0.
+    {Op::frexp, inf, 0, inf, 0},
+    {Op::frexp, -inf, 0, -inf, 0},
+    {Op::frexp, nan, 0, nan, 0},
+    {Op::ldexp, 0.75, 2, 3.0, 0},
+    {Op::ldexp, 1.0, -1, 0.5, 0},
+    {Op::ldexp, 1.2345, 0, 1.2345, 0},
+    {Op::ldexp, -0.0, 5, -0.0, 0},
+    {Op::ldexp, 1.0, -1074, 0x1p-1074, 0},
+    {Op::ldexp, 1.0, 1023, 0x1p1023, 0},
+    {Op::ldexp, 0x1p-1074, -1, 0.0, 0},           // a tie, to even: zero
+    {Op::ldexp, 0x1.8p-1073, -1, 0x1p-1073, 0},  // a tie, to even: up
+    {Op::ldexp, 0x1p1023, 1, inf, 0},
+    // The factor is formed first, so out-of-range powers do not split.
+    {Op::ldexp, 0.5, 1024, inf, 0},
+    {Op::ldexp, 0.0, 1024, nan, 0},
+    {Op::ldexp, 3.0, -1075, 0.0, 0},
+    {Op::ldexp, inf, -1075, nan, 0},
+    {Op::ldexp, -2.0, INT_MAX, -inf, 0},
+    {Op::ldexp, -2.0, INT_MIN, -0.0, 0},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << show(c); }
+
+class Documented : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Documented, GivesTheStatedResult) {
+    const Case& c = GetParam();
+    if (c.op == Op::ldexp) {
+        const double got = tavo_ldexp(c.x, c.n);
+        EXPECT_TRUE(ref::same(got, c.want))
+            << show(c) << " = " << ref::hex(got) << ", want " << ref::hex(c.want);
+    } else {
+        int e = unwritten;
+        const double got = tavo_frexp(c.x, &e);
+        EXPECT_TRUE(ref::same(got, c.want) && e == c.want_e)
+            << show(c) << " = " << ref::hex(got) << " exp " << e << ", want "
+            << ref::hex(c.want) << " exp " << c.want_e;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Documented, ::testing::ValuesIn(documented));
+
+// --- Returned values are true doubles ------------------------------------
+// Compared straight from the call, with no store in between: where double
+// arithmetic runs in wider registers, a value with extra range or precision
+// would compare unequal here.
+
+TEST(TrueDoubles, LdexpResultsCompareEqualStraightFromTheCall) {
+    volatile double tiny = 0x1p-1074, tie = 0x1.8p-1073, big = 0x1p1023, one = 1.0;
+    EXPECT_TRUE(tavo_ldexp(tiny, -1) == 0.0);
+    EXPECT_TRUE(tavo_ldexp(tie, -1) == 0x1p-1073);
+    EXPECT_TRUE(tavo_ldexp(big, 1) == inf);
+    EXPECT_TRUE(tavo_ldexp(one, 1024) == inf);
+    EXPECT_TRUE(tavo_ldexp(one, -1075) == 0.0);
+    EXPECT_TRUE(tavo_ldexp(one, -1074) == 0x1p-1074);
+    EXPECT_TRUE(tavo_ldexp(0x1.fffffffffffffp-1, -1074) == 0x1p-1074);
+}
+
+TEST(TrueDoubles, FrexpResultsCompareEqualStraightFromTheCall) {
+    volatile double x = 0x1.ffffffffffff8p-1025, max = DBL_MAX;
+    int e = 0;
+    EXPECT_TRUE(tavo_frexp(x, &e) == 0x1.ffffffffffff8p-1);
+    EXPECT_EQ(e, -1024);
+    EXPECT_TRUE(tavo_frexp(max, &e) == 0x1.fffffffffffffp-1);
+    EXPECT_EQ(e, 1024);
+}
+
+// --- Every binade, against the field-decoding reference --------------------
+
+// Per binade of both signs, from the smallest subnormal to the largest
+// finite: its first value, the neighbours of that power of two, and random
+// interior values drawn with a fixed seed.
+std::vector<double> every_binade() {
+    std::mt19937_64 rng(20261222);
+    std::vector<double> out;
+    for (int k = -1074; k <= 1024; ++k) {
+        std::vector<std::uint64_t> b;
+        if (k <= 1023) {
+            const std::uint64_t first = ref::bits(ref::pow2(k));
+            b.push_back(first);
+            b.push_back(first + 1);
+            b.push_back(first - 1);  // the largest value of the binade below
+            // Interior: a random significand within the binade.
+            const std::uint64_t width = k >= -1022 ? ref::frac_mask
+                                                   : (std::uint64_t{1} << (k + 1074)) - 1;
+            for (int i = 0; i < 24 && width != 0; ++i) b.push_back(first | (rng() & width));
+        } else {
+            b.push_back(ref::bits(DBL_MAX));
+        }
+        for (const std::uint64_t v : b) {
+            if (v == 0) continue;
+            out.push_back(ref::from_bits(v));
+            out.push_back(ref::from_bits(v | ref::sign_mask));
+        }
+    }
+    return out;
+}
+
+TEST(EveryBinade, FrexpMatchesTheFieldsBitForBit) {
+    int failures = 0;
+    for (const double x : every_binade()) {
+        const ref::Split want = ref::frexp_fields(x);
+        int e = unwritten;
+        const double f = tavo_frexp(x, &e);
+        if (!ref::same(f, want.f) || e != want.e) {
+            ADD_FAILURE() << "tavo_frexp(" << ref::hex(x) << ") = " << ref::hex(f) << " exp "
+                          << e << ", want " << ref::hex(want.f) << " exp " << want.e;
+            if (++failures == 20) return;
+        }
+    }
+}
+
+TEST(EveryBinade, LdexpOfTheSplitGivesXBackBelow2To1023) {
+    int failures = 0;
+    for (const double x : every_binade()) {
+        int e = 0;
+        const double f = tavo_frexp(x, &e);
+        const double back = tavo_ldexp(f, e);
+        // From 2^1023 up the exponent is 1024, whose factor is infinite.
+        const double want = std::fabs(x) < 0x1p1023 ? x : (x < 0 ? -inf : inf);
+        if (!ref::same(back, want)) {
+            ADD_FAILURE() << "tavo_ldexp(tavo_frexp(" << ref::hex(x) << ")) = " << ref::hex(back)
+                          << ", want " << ref::hex(want);
+            if (++failures == 20) return;
+        }
+    }
+}
+
+// --- Every power, against exact powers built from the fields ----------------
+
+struct Scaled {
+    const char* what;
+    double x;
+};
+const Scaled scaled[] = {
+    {"one", 1.0},
+    {"minus one", -1.0},
+    {"three quarters", 0.75},
+    {"irregular", -1.2345678901234567},
+    {"all significand bits", 0x1.fffffffffffffp-1},
+    {"largest finite", DBL_MAX},
+    {"smallest normal", -0x1p-1022},
+    {"subnormal", 0x1.23456789abcdep-1050},
+    {"odd subnormal", -0x1.8p-1073},
+    {"smallest subnormal", 0x1p-1074},
+    {"plus zero", 0.0},
+    {"minus zero", -0.0},
+    {"plus infinity", inf},
+    {"minus infinity", -inf},
+    {"nan", nan},
+};
+
+void PrintTo(const Scaled& s, std::ostream* os) { *os << s.what << " " << ref::hex(s.x); }
+
+class EveryPower : public ::testing::TestWithParam<Scaled> {};
+
+TEST_P(EveryPower, LdexpIsTheFactorFirstProduct) {
+    const double x = GetParam().x;
+    std::vector<int> powers = {INT_MIN, INT_MIN + 1, INT_MAX - 1, INT_MAX};
+    for (int n = -1100; n <= 1100; ++n) powers.push_back(n);
+    int failures = 0;
+    for (const int n : powers) {
+        const double got = tavo_ldexp(x, n);
+        const double want = ref::ldexp_factor_first(x, n);
+        if (!ref::same(got, want)) {
+            ADD_FAILURE() << "tavo_ldexp(" << ref::hex(x) << ", " << n << ") = " << ref::hex(got)
+                          << ", want " << ref::hex(want);
+            if (++failures == 20) return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, EveryPower, ::testing::ValuesIn(scaled),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             for (char& ch : name)
+                                 if (ch == ' ') ch = '_';
+                             return name;
+                         });
+
+// --- Threads ------------------------------------------------------------------
+
+TEST(Threads, ConcurrentCallsGiveTheSameAnswers) {
+    const std::vector<double> xs = every_binade();
+    std::vector<double> f1(xs.size()), l1(xs.size());
+    std::vector<int> e1(xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        f1[i] = tavo_frexp(xs[i], &e1[i]);
+        l1[i] = tavo_ldexp(xs[i], static_cast<int>(i % 2200) - 1100);
+    }
+    constexpr int n_threads = 8;
+    std::vector<int> mismatches(n_threads, 0);
+    std::vector<std::thread> pool;
+    for (int t = 0; t < n_threads; ++t) {
+        pool.emplace_back([&, t] {
+            for (int round = 0; round < 4; ++round) {
+                for (std::size_t i = 0; i < xs.size(); ++i) {
+                    int e = unwritten;
+                    const double f = tavo_frexp(xs[i], &e);
+                    const double l = tavo_ldexp(xs[i], static_cast<int>(i % 2200) - 1100);
+                    if (!ref::same(f, f1[i]) || e != e1[i] || !ref::same(l, l1[i]))
+                        ++mismatches[t];
+                }
+            }
+        });
+    }
+    for (auto& th : pool) th.join();
+    for (int t = 0; t < n_threads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+}
+
+}  // namespace
