@@ -9,6 +9,16 @@ if(NOT NM OR NOT LIB)
   message(FATAL_ERROR "usage: cmake -DNM=<nm> -DLIB=<library> [-DSHARED=ON] -P check_symbols.cmake")
 endif()
 
+# LIB may be a glob (an installed libtavo_ldfrexp.so.*.*.*).
+if(LIB MATCHES "[*?]")
+  file(GLOB found "${LIB}")
+  list(LENGTH found n)
+  if(NOT n EQUAL 1)
+    message(FATAL_ERROR "${LIB} matches [${found}], not one file")
+  endif()
+  set(LIB "${found}")
+endif()
+
 function(symbols out)
   execute_process(COMMAND ${NM} ${ARGN} ${LIB}
     OUTPUT_VARIABLE text RESULT_VARIABLE rc ERROR_VARIABLE err)
