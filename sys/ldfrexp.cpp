@@ -43,9 +43,66 @@ constexpr double half = 0.5;
 // so the one rounding of the product is the only one.  tavo_frexp uses this
 // directly, so that its scaling step is not a call through the PLT of a
 // shared build.
-inline double scale(const double x, const int e) {
-    const double factor = to_double(std::pow(two, static_cast<double>(e)));
+inline double scale_by(const double x, const double power) {
+    const double factor = to_double(std::pow(two, power));
     return to_double(factor * x);
+}
+inline double scale(const double x, const int e) { return scale_by(x, static_cast<double>(e)); }
+
+// The rare cases are kept out of line, so that the common case (a normal x
+// whose estimate needs at most the final check) runs straight through.
+#if defined(__GNUC__) || defined(__clang__)
+#define TAVO_COLD __attribute__((noinline, cold))
+#else
+#define TAVO_COLD
+#endif
+
+// The estimate: ceil(log2 |x|), with the logarithm and the quotient each
+// rounded to double.  For finite nonzero x it lies in [-1074, 1025], and is
+// off by at most one next to a power of two.  It is +infinity for an
+// infinite x and NaN for a NaN.
+inline double estimate(const double ax) {
+    return std::ceil(to_double(to_double(std::log(ax)) / ln2));
+}
+
+// Stores the exponent and returns the fraction, once f, within a factor of
+// two of [0.5, 1), has been brought into it: at most one halving or one
+// doubling, both exact.  A NaN f comes only from an infinite x, whose
+// estimate was capped: it has no exponent to find and is returned as given.
+TAVO_COLD double normalise(const double x, double f, int ei, int *const e) {
+    if (f != f) {
+        *e = 0;
+        return x;
+    }
+    double af = std::fabs(f);
+    while (af >= one) {
+        ei = ei + 1;
+        f = f * half;
+        af = af * half;
+    }
+    while (af < half) {
+        ei = ei - 1;
+        f = f + f;
+        af = af + af;
+    }
+    *e = ei;
+    return f;
+}
+
+// Zero, NaN and the subnormals: everything below the smallest normal
+// magnitude, and whatever does not compare at all.
+TAVO_COLD double split_small(const double x, int *const e) {
+    // Both zeros give +0.0; a NaN comes back as given.
+    if (x == 0.0 || x != x) {
+        *e = 0;
+        return x == 0.0 ? 0.0 : x;
+    }
+    const int ei = static_cast<int>(estimate(std::fabs(x)));
+    if (ei >= -1023) return normalise(x, scale(x, -ei), ei, e);
+    // Below 2^-1024 or so the factor 2^-ei would be infinite, so these are
+    // scaled in two steps whose factors are both finite: x * 2^1023 is
+    // normal (so exact), then the remaining 1 to 52 powers of two.
+    return normalise(x, scale(scale(x, 1023), -ei - 1023), ei, e);
 }
 
 }  // namespace
@@ -53,46 +110,19 @@ inline double scale(const double x, const int e) {
 extern "C" double tavo_ldexp(const double x, const int e) { return scale(x, e); }
 
 extern "C" double tavo_frexp(const double x, int *const e) {
-    // Both zeros give +0.0.
-    if (x == 0.0) {
-        *e = 0;
-        return 0.0;
-    }
-    // Infinities and NaN have no exponent to find; they come back as given.
     const double ax = std::fabs(x);
-    if (!(ax <= DBL_MAX)) {
-        *e = 0;
-        return x;
-    }
+    if (!(ax >= DBL_MIN)) [[unlikely]] return split_small(x, e);
 
-    // The estimate: ceil(log2 |x|), with the logarithm and the quotient each
-    // rounded to double.  For finite nonzero x it lies in [-1074, 1025], and
-    // is off by at most one next to a power of two.
-    const double lg = to_double(std::log(ax));
-    const double q = to_double(lg / ln2);
-    int ei = static_cast<int>(std::ceil(q));
-
-    // Scale by 2^-ei.  Below 2^-1024 or so that factor would be infinite,
-    // so the subnormals there are scaled in two steps whose factors are both
-    // finite: x * 2^1023 is normal (so exact), then the remaining 1 to 52
-    // powers of two.
-    double f;
-    if (ei >= -1023) {
-        f = scale(x, -ei);
-    } else {
-        f = scale(scale(x, 1023), -ei - 1023);
-    }
-
-    // f is finite and nonzero here, within a factor of two of [0.5, 1): at
-    // most one halving or one doubling puts it there, both exact.
-    while (std::fabs(f) >= one) {
-        ei = ei + 1;
-        f = f * half;
-    }
-    while (std::fabs(f) < half) {
-        ei = ei - 1;
-        f = f + f;
-    }
+    // A normal or infinite x.  For a normal x the estimate lies in
+    // [-1021, 1025], and 2^-ei is finite (subnormal but exact at the top).
+    // An infinite x has an infinite estimate: capped so that it converts to
+    // int, it gives a NaN f, which normalise sorts out.
+    const double c = estimate(ax);
+    const double capped = c < 1100.0 ? c : 1100.0;
+    const int ei = static_cast<int>(capped);
+    const double f = scale_by(x, -capped);  // the integral double -ei
+    const double af = std::fabs(f);
+    if (!(af < one) || !(af >= half)) [[unlikely]] return normalise(x, f, ei, e);
     *e = ei;
     return f;
 }

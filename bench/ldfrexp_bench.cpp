@@ -1,0 +1,211 @@
+// tavo_frexp and tavo_ldexp per call, against the floor of their design
+// (the same pow/log/ceil step with nothing around it, behind one call) and
+// against std::frexp and std::ldexp.  Inputs spread over the whole exponent
+// range, both signs.  Repetitions run interleaved in random order, and the
+// table at the end gives medians and ratios.
+//
+//   ldfrexp_bench [google benchmark options]
+
+#include "sys/ldfrexp.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "floors.h"
+
+namespace {
+
+constexpr std::size_t n_inputs = 1024;
+
+struct Inputs {
+    std::vector<double> x;
+    std::vector<int> e;
+};
+
+// Finite nonzero doubles with a uniformly drawn binary exponent, from the
+// subnormals to the largest binade, and powers from -1100 to 1100.
+const Inputs& inputs() {
+    static const Inputs in = [] {
+        Inputs r;
+        std::mt19937_64 rng(42);
+        std::uniform_int_distribution<int> binade(-1074, 1023);
+        std::uniform_real_distribution<double> significand(1.0, 2.0);
+        std::uniform_int_distribution<int> power(-1100, 1100);
+        for (std::size_t i = 0; i < n_inputs; ++i) {
+            double v = std::ldexp(significand(rng), binade(rng));
+            if (v == 0.0) v = 0x1p-1074;
+            r.x.push_back(i % 2 ? -v : v);
+            r.e.push_back(power(rng));
+        }
+        return r;
+    }();
+    return in;
+}
+
+void per_call(benchmark::State& state) {
+    state.counters["ns_per_call"] = benchmark::Counter(
+        static_cast<double>(n_inputs) * 1e-9,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// One pass over the inputs.
+template <class Split>
+void split_all(Split split) {
+    const auto& in = inputs();
+    for (std::size_t i = 0; i < n_inputs; ++i) {
+        int e;
+        benchmark::DoNotOptimize(split(in.x[i], &e));
+        benchmark::DoNotOptimize(e);
+    }
+}
+
+template <class Scale>
+void scale_all(Scale scale) {
+    const auto& in = inputs();
+    for (std::size_t i = 0; i < n_inputs; ++i) benchmark::DoNotOptimize(scale(in.x[i], in.e[i]));
+}
+
+template <class Split>
+void split_bench(benchmark::State& state, Split split) {
+    for (auto _ : state) split_all(split);
+    per_call(state);
+}
+
+template <class Scale>
+void scale_bench(benchmark::State& state, Scale scale) {
+    for (auto _ : state) scale_all(scale);
+    per_call(state);
+}
+
+// The time of pass a over the time of pass b, the two alternating within
+// each iteration (and their order alternating between iterations), so that
+// the drift of the machine's speed falls on both alike.
+template <class A, class B>
+void ratio_bench(benchmark::State& state, A a, B b) {
+    using clock = std::chrono::steady_clock;
+    clock::duration ta{}, tb{};
+    bool a_first = true;
+    for (auto _ : state) {
+        if (a_first) {
+            const auto t0 = clock::now();
+            a();
+            const auto t1 = clock::now();
+            b();
+            const auto t2 = clock::now();
+            ta += t1 - t0;
+            tb += t2 - t1;
+        } else {
+            const auto t0 = clock::now();
+            b();
+            const auto t1 = clock::now();
+            a();
+            const auto t2 = clock::now();
+            tb += t1 - t0;
+            ta += t2 - t1;
+        }
+        a_first = !a_first;
+    }
+    state.counters["ratio"] = std::chrono::duration<double>(ta) / std::chrono::duration<double>(tb);
+}
+
+void BM_frexp_tavo(benchmark::State& s) { split_bench(s, [](double x, int* e) { return tavo_frexp(x, e); }); }
+void BM_frexp_floor(benchmark::State& s) {
+    split_bench(s, [](double x, int* e) { *e = 0; return floor_frexp(x); });
+}
+void BM_frexp_std(benchmark::State& s) { split_bench(s, [](double x, int* e) { return std::frexp(x, e); }); }
+void BM_ldexp_tavo(benchmark::State& s) { scale_bench(s, [](double x, int e) { return tavo_ldexp(x, e); }); }
+void BM_ldexp_floor(benchmark::State& s) { scale_bench(s, [](double x, int e) { return floor_ldexp(x, e); }); }
+void BM_ldexp_std(benchmark::State& s) { scale_bench(s, [](double x, int e) { return std::ldexp(x, e); }); }
+
+void BM_frexp_tavo_over_floor(benchmark::State& s) {
+    ratio_bench(s, [] { split_all([](double x, int* e) { return tavo_frexp(x, e); }); },
+                [] { split_all([](double x, int* e) { *e = 0; return floor_frexp(x); }); });
+}
+void BM_ldexp_tavo_over_floor(benchmark::State& s) {
+    ratio_bench(s, [] { scale_all([](double x, int e) { return tavo_ldexp(x, e); }); },
+                [] { scale_all([](double x, int e) { return floor_ldexp(x, e); }); });
+}
+
+BENCHMARK(BM_frexp_tavo);
+BENCHMARK(BM_frexp_floor);
+BENCHMARK(BM_frexp_std);
+BENCHMARK(BM_ldexp_tavo);
+BENCHMARK(BM_ldexp_floor);
+BENCHMARK(BM_ldexp_std);
+BENCHMARK(BM_frexp_tavo_over_floor);
+BENCHMARK(BM_ldexp_tavo_over_floor);
+
+// The console report, plus the medians of ns_per_call kept for the table.
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
+            for (const char* counter : {"ns_per_call", "ratio"}) {
+                const auto c = r.counters.find(counter);
+                if (c != r.counters.end()) medians[r.run_name.function_name] = c->second.value;
+            }
+        }
+    }
+
+    // "vs floor" for tavo's routines is the median of the paired ratios;
+    // the other ratios divide medians of separate runs.
+    void PrintTable() const {
+        std::printf("\n| routine | ns per call (median) | vs floor | vs std |\n|---|---|---|---|\n");
+        for (const char* op : {"frexp", "ldexp"}) {
+            const std::string base = std::string("BM_") + op;
+            const auto t = medians.find(base + "_tavo");
+            const auto f = medians.find(base + "_floor");
+            const auto s = medians.find(base + "_std");
+            const auto r = medians.find(base + "_tavo_over_floor");
+            if (t == medians.end() || f == medians.end() || s == medians.end() || r == medians.end())
+                continue;
+            std::printf("| tavo_%s | %.2f | %.3f | %.2f |\n", op, t->second, r->second,
+                        t->second / s->second);
+            std::printf("| floor (pow%s, one call) | %.2f | 1 | %.2f |\n",
+                        std::strcmp(op, "frexp") == 0 ? ", log, ceil" : "", f->second,
+                        f->second / s->second);
+            std::printf("| std::%s | %.2f | %.3f | 1 |\n", op, s->second, s->second / f->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Unless told otherwise: 40 repetitions, interleaved in random order so
+    // that drift in the machine's speed spreads over all of them, and only
+    // their aggregates shown.
+    std::vector<char*> args(argv, argv + argc);
+    std::vector<std::string> defaults = {"--benchmark_repetitions=40",
+                                         "--benchmark_enable_random_interleaving=true",
+                                         "--benchmark_report_aggregates_only=true",
+                                         "--benchmark_min_time=0.1"};
+    for (auto& d : defaults) {
+        const std::string key = d.substr(0, d.find('='));
+        bool given = false;
+        for (int i = 1; i < argc; ++i) given = given || std::strncmp(argv[i], key.c_str(), key.size()) == 0;
+        if (!given) args.insert(args.begin() + 1, d.data());
+    }
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintTable();
+    benchmark::Shutdown();
+    return 0;
+}
