@@ -89,28 +89,24 @@ void scale_bench(benchmark::State& state, Scale scale) {
 // The time of pass a over the time of pass b, the two alternating within
 // each iteration (and their order alternating between iterations), so that
 // the drift of the machine's speed falls on both alike.
+template <class Pass>
+std::chrono::steady_clock::duration timed(Pass pass) {
+    const auto start = std::chrono::steady_clock::now();
+    pass();
+    return std::chrono::steady_clock::now() - start;
+}
+
 template <class A, class B>
 void ratio_bench(benchmark::State& state, A a, B b) {
-    using clock = std::chrono::steady_clock;
-    clock::duration ta{}, tb{};
+    std::chrono::steady_clock::duration ta{}, tb{};
     bool a_first = true;
     for (auto _ : state) {
         if (a_first) {
-            const auto t0 = clock::now();
-            a();
-            const auto t1 = clock::now();
-            b();
-            const auto t2 = clock::now();
-            ta += t1 - t0;
-            tb += t2 - t1;
+            ta += timed(a);
+            tb += timed(b);
         } else {
-            const auto t0 = clock::now();
-            b();
-            const auto t1 = clock::now();
-            a();
-            const auto t2 = clock::now();
-            tb += t1 - t0;
-            ta += t2 - t1;
+            tb += timed(b);
+            ta += timed(a);
         }
         a_first = !a_first;
     }
