@@ -275,6 +275,9 @@ INSTANTIATE_TEST_SUITE_P(Values, EveryPower, ::testing::ValuesIn(scaled),
 // --- Threads ------------------------------------------------------------------
 
 TEST(Threads, ConcurrentCallsGiveTheSameAnswers) {
+#ifdef TAVO_TESTS_WITHOUT_THREADS
+    GTEST_SKIP() << "this build's emulator cannot run threads";
+#endif
     const std::vector<double> xs = every_binade();
     std::vector<double> f1(xs.size()), l1(xs.size());
     std::vector<int> e1(xs.size());
