@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -113,22 +112,26 @@ void ratio_bench(benchmark::State& state, A a, B b) {
     state.counters["ratio"] = std::chrono::duration<double>(ta) / std::chrono::duration<double>(tb);
 }
 
-void BM_frexp_tavo(benchmark::State& s) { split_bench(s, [](double x, int* e) { return tavo_frexp(x, e); }); }
-void BM_frexp_floor(benchmark::State& s) {
-    split_bench(s, [](double x, int* e) { *e = 0; return floor_frexp(x); });
-}
-void BM_frexp_std(benchmark::State& s) { split_bench(s, [](double x, int* e) { return std::frexp(x, e); }); }
-void BM_ldexp_tavo(benchmark::State& s) { scale_bench(s, [](double x, int e) { return tavo_ldexp(x, e); }); }
-void BM_ldexp_floor(benchmark::State& s) { scale_bench(s, [](double x, int e) { return floor_ldexp(x, e); }); }
-void BM_ldexp_std(benchmark::State& s) { scale_bench(s, [](double x, int e) { return std::ldexp(x, e); }); }
+// The calls measured, each named once.
+constexpr auto frexp_tavo = [](double x, int* e) { return tavo_frexp(x, e); };
+constexpr auto frexp_floor = [](double x, int* e) { *e = 0; return floor_frexp(x); };
+constexpr auto frexp_std = [](double x, int* e) { return std::frexp(x, e); };
+constexpr auto ldexp_tavo = [](double x, int e) { return tavo_ldexp(x, e); };
+constexpr auto ldexp_floor = [](double x, int e) { return floor_ldexp(x, e); };
+constexpr auto ldexp_std = [](double x, int e) { return std::ldexp(x, e); };
+
+void BM_frexp_tavo(benchmark::State& s) { split_bench(s, frexp_tavo); }
+void BM_frexp_floor(benchmark::State& s) { split_bench(s, frexp_floor); }
+void BM_frexp_std(benchmark::State& s) { split_bench(s, frexp_std); }
+void BM_ldexp_tavo(benchmark::State& s) { scale_bench(s, ldexp_tavo); }
+void BM_ldexp_floor(benchmark::State& s) { scale_bench(s, ldexp_floor); }
+void BM_ldexp_std(benchmark::State& s) { scale_bench(s, ldexp_std); }
 
 void BM_frexp_tavo_over_floor(benchmark::State& s) {
-    ratio_bench(s, [] { split_all([](double x, int* e) { return tavo_frexp(x, e); }); },
-                [] { split_all([](double x, int* e) { *e = 0; return floor_frexp(x); }); });
+    ratio_bench(s, [] { split_all(frexp_tavo); }, [] { split_all(frexp_floor); });
 }
 void BM_ldexp_tavo_over_floor(benchmark::State& s) {
-    ratio_bench(s, [] { scale_all([](double x, int e) { return tavo_ldexp(x, e); }); },
-                [] { scale_all([](double x, int e) { return floor_ldexp(x, e); }); });
+    ratio_bench(s, [] { scale_all(ldexp_tavo); }, [] { scale_all(ldexp_floor); });
 }
 
 BENCHMARK(BM_frexp_tavo);

@@ -74,16 +74,13 @@ TAVO_COLD double normalise(const double x, double f, int ei, int *const e) {
         *e = 0;
         return x;
     }
-    double af = std::fabs(f);
-    while (af >= one) {
+    while (std::fabs(f) >= one) {
         ei = ei + 1;
         f = f * half;
-        af = af * half;
     }
-    while (af < half) {
+    while (std::fabs(f) < half) {
         ei = ei - 1;
         f = f + f;
-        af = af + af;
     }
     *e = ei;
     return f;
