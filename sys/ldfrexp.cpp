@@ -3,15 +3,23 @@
 
 #include "sys/ldfrexp.h"
 
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 
 // Everything below relies on IEEE double semantics: signed zeros, infinities,
-// NaN and a division that is not turned into a multiplication.  The build
-// adds the options that restore them; a build that drops them gets an error
+// NaN, a division that is not turned into a multiplication, and arithmetic
+// that is neither folded at compile time nor moved across a change of the
+// rounding direction.  The build adds the options that give them (among them
+// -frounding-math); a build that drops the fast-math ones gets an error
 // rather than wrong answers.
 #if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
 #error "sys/ldfrexp.cpp needs IEEE floating point: compile it with -fno-fast-math"
+#endif
+#if defined(__clang__)
+#pragma STDC FENV_ACCESS ON
+#elif defined(_MSC_VER)
+#pragma fenv_access(on)
 #endif
 
 namespace {
@@ -37,43 +45,87 @@ constexpr double two = 2.0;
 constexpr double one = 1.0;
 constexpr double half = 0.5;
 
-// The whole of tavo_ldexp: the factor 2^e first, then one multiplication.
-// The factor is exact for -1074 <= e <= 1023, +infinity above and zero
-// below.  A power of two times a double is exact before its final rounding,
-// so the one rounding of the product is the only one.  tavo_frexp uses this
-// directly, so that its scaling step is not a call through the PLT of a
-// shared build.
-inline double scale_by(const double x, const double power) {
-    const double factor = to_double(std::pow(two, power));
-    return to_double(factor * x);
-}
-inline double scale(const double x, const int e) { return scale_by(x, static_cast<double>(e)); }
-
-// The rare cases are kept out of line, so that the common case (a normal x
-// whose estimate needs at most the final check) runs straight through.
+// The rare cases are kept out of line, so that the common case (a normal x,
+// to nearest, whose estimate needs at most the final check) runs straight
+// through.
 #if defined(__GNUC__) || defined(__clang__)
 #define TAVO_COLD __attribute__((noinline, cold))
+#define TAVO_NOINLINE __attribute__((noinline))
 #else
 #define TAVO_COLD
+#define TAVO_NOINLINE
 #endif
+
+// --- The rounding direction ----------------------------------------------
+// The math library's pow(2, n) is exact only when rounding to nearest, so
+// both routines must form their factors in that direction.  The caller's
+// direction is probed arithmetically, which costs two additions and a
+// comparison; only a caller in another direction pays for reading and
+// switching it.
+#if defined(FE_TONEAREST)
+// 1 + 3/4 ulp and 1 + 1/4 ulp round to different doubles only to nearest:
+// upward both become 1 + ulp, downward and toward zero both become 1.
+constexpr double three_quarter_ulp = 0x1.8p-53;
+constexpr double quarter_ulp = 0x1p-54;
+inline bool rounds_to_nearest() {
+    return to_double(one + three_quarter_ulp) != to_double(one + quarter_ulp);
+}
+
+// Switches to nearest and returns the caller's direction, which
+// leave_nearest puts back.  (Plain calls rather than an object with a
+// destructor: the library must link into C programs, with no C++ runtime.)
+inline int enter_nearest() {
+    const int saved = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    return saved;
+}
+inline void leave_nearest(const int saved) {
+    if (saved >= 0) std::fesetround(saved);
+}
+#else
+// No rounding direction but to nearest on this platform.
+inline bool rounds_to_nearest() { return true; }
+#endif
+
+// --- Scaling ---------------------------------------------------------------
+
+// The factor 2^n, to nearest: exact for -1074 <= n <= 1023, +infinity above
+// and zero below.
+inline double factor(const double n) { return to_double(std::pow(two, n)); }
+
+// x times 2^n, in whatever direction is set: a power of two times a double
+// is exact before its final rounding, so the one rounding of the product is
+// the only one.
+inline double scale_by(const double x, const double n) { return to_double(factor(n) * x); }
+inline double scale(const double x, const int e) { return scale_by(x, static_cast<double>(e)); }
+
+// tavo_ldexp for a caller in a direction other than to nearest: the factor
+// is formed to nearest, the product in the caller's direction.  The factor
+// crosses the switch back through a volatile, so that the multiplication
+// cannot be made before the direction is restored.
+TAVO_COLD double scale_directed(const double x, const int e) {
+#if defined(FE_TONEAREST)
+    const int saved = enter_nearest();
+    volatile double f = factor(static_cast<double>(e));
+    leave_nearest(saved);
+    return to_double(f * x);
+#else
+    return scale(x, e);
+#endif
+}
+
+// --- Splitting ---------------------------------------------------------------
 
 // The estimate: ceil(log2 |x|), with the logarithm and the quotient each
 // rounded to double.  For finite nonzero x it lies in [-1074, 1025], and is
-// off by at most one next to a power of two.  It is +infinity for an
-// infinite x and NaN for a NaN.
+// off by at most one next to a power of two.
 inline double estimate(const double ax) {
     return std::ceil(to_double(to_double(std::log(ax)) / ln2));
 }
 
-// Stores the exponent and returns the fraction, once f, within a factor of
-// two of [0.5, 1), has been brought into it: at most one halving or one
-// doubling, both exact.  A NaN f comes only from an infinite x, whose
-// estimate was capped: it has no exponent to find and is returned as given.
-TAVO_COLD double normalise(const double x, double f, int ei, int *const e) {
-    if (f != f) {
-        *e = 0;
-        return x;
-    }
+// Brings f, within a factor of two of [0.5, 1), into it (at most one
+// halving or one doubling, both exact), stores the exponent and returns it.
+TAVO_COLD double normalise(double f, int ei, int *const e) {
     while (std::fabs(f) >= one) {
         ei = ei + 1;
         f = f * half;
@@ -86,40 +138,64 @@ TAVO_COLD double normalise(const double x, double f, int ei, int *const e) {
     return f;
 }
 
-// Zero, NaN and the subnormals: everything below the smallest normal
-// magnitude, and whatever does not compare at all.
-TAVO_COLD double split_small(const double x, int *const e) {
-    // Both zeros give +0.0; a NaN comes back as given.
-    if (x == 0.0 || x != x) {
+// The whole of tavo_frexp, for any x, when rounding to nearest.
+TAVO_NOINLINE double split_to_nearest(const double x, int *const e) {
+    // Both zeros give +0.0, a NaN comes back quiet (x + x quiets a
+    // signalling one, as any arithmetic would), an infinity unchanged.
+    if (x == 0.0 || x != x || std::fabs(x) > DBL_MAX) {
         *e = 0;
-        return x == 0.0 ? 0.0 : x;
+        if (x == 0.0) return 0.0;
+        return x != x ? to_double(x + x) : x;
     }
     const int ei = static_cast<int>(estimate(std::fabs(x)));
-    if (ei >= -1023) return normalise(x, scale(x, -ei), ei, e);
-    // Below 2^-1024 or so the factor 2^-ei would be infinite, so these are
-    // scaled in two steps whose factors are both finite: x * 2^1023 is
-    // normal (so exact), then the remaining 1 to 52 powers of two.
-    return normalise(x, scale(scale(x, 1023), -ei - 1023), ei, e);
+    // Every factor is kept normal, so that pow neither overflows nor
+    // underflows (nor sets errno): a subnormal x whose 2^-ei would be
+    // infinite is first made normal by 2^1023, exactly; an x near the top
+    // whose 2^-ei would be subnormal is first brought near 1 by 2^-1022.
+    double f;
+    if (ei < -1022) {
+        f = scale(scale(x, 1023), -ei - 1023);
+    } else if (ei > 1022) {
+        f = scale(scale(x, -1022), -(ei - 1022));
+    } else {
+        f = scale(x, -ei);
+    }
+    return normalise(f, ei, e);
+}
+
+// Everything but a normal x below 2^1020 rounded to nearest.
+TAVO_COLD double split_rare(const double x, int *const e) {
+#if defined(FE_TONEAREST)
+    if (!rounds_to_nearest()) {
+        const int saved = enter_nearest();
+        const double f = split_to_nearest(x, e);
+        leave_nearest(saved);
+        return f;
+    }
+#endif
+    return split_to_nearest(x, e);
 }
 
 }  // namespace
 
-extern "C" double tavo_ldexp(const double x, const int e) { return scale(x, e); }
+extern "C" double tavo_ldexp(const double x, const int e) {
+    if (!rounds_to_nearest()) [[unlikely]] return scale_directed(x, e);
+    return scale(x, e);
+}
 
 extern "C" double tavo_frexp(const double x, int *const e) {
+    // The common case: a normal x below 2^1020 (so that 2^-ei is a normal
+    // double, exact from pow), to nearest.  Zero, NaN, infinities,
+    // subnormals, the top binades and the other directions go out of line.
     const double ax = std::fabs(x);
-    if (!(ax >= DBL_MIN)) [[unlikely]] return split_small(x, e);
+    if (!(ax >= DBL_MIN && ax < 0x1p1020) || !rounds_to_nearest()) [[unlikely]]
+        return split_rare(x, e);
 
-    // A normal or infinite x.  For a normal x the estimate lies in
-    // [-1021, 1025], and 2^-ei is finite (subnormal but exact at the top).
-    // An infinite x has an infinite estimate: capped so that it converts to
-    // int, it gives a NaN f, which normalise sorts out.
     const double c = estimate(ax);
-    const double capped = c < 1100.0 ? c : 1100.0;
-    const int ei = static_cast<int>(capped);
-    const double f = scale_by(x, -capped);  // the integral double -ei
+    const int ei = static_cast<int>(c);
+    const double f = scale_by(x, -c);  // the integral double -ei
     const double af = std::fabs(f);
-    if (!(af < one) || !(af >= half)) [[unlikely]] return normalise(x, f, ei, e);
+    if (!(af < one) || !(af >= half)) [[unlikely]] return normalise(f, ei, e);
     *e = ei;
     return f;
 }

@@ -22,6 +22,7 @@ constexpr std::uint64_t infinity = 0x7FF0000000000000ull;
 inline int biased_exponent(double v) { return static_cast<int>((bits(v) >> 52) & 0x7FF); }
 inline bool is_nan(double v) { return biased_exponent(v) == 0x7FF && (bits(v) & frac_mask) != 0; }
 inline bool is_inf(double v) { return (bits(v) & ~sign_mask) == infinity; }
+inline bool is_quiet_nan(double v) { return is_nan(v) && (bits(v) & (quiet_nan & frac_mask)) != 0; }
 
 // +2^n for n in [-1074, 1023], built directly in the fields.
 inline double pow2(int n) {
@@ -43,9 +44,20 @@ inline Decoded decode(double v) {
     return {(b & sign_mask) != 0, frac | hidden, be - 1075};
 }
 
-// sign * m * 2^k rounded to the nearest double, ties to even, for any
-// m < 2^63 and any k.
-inline double round_to_double(bool negative, std::uint64_t m, int k) {
+// The four IEEE rounding directions.
+enum class Rounding { nearest, upward, downward, toward_zero };
+
+// Whether a value of the given sign that lies strictly between two doubles
+// goes to the one of larger magnitude, in a directed rounding.
+inline bool away_from_zero(Rounding r, bool negative) {
+    return (r == Rounding::upward && !negative) || (r == Rounding::downward && negative);
+}
+
+// sign * m * 2^k rounded to a double in direction r, for any m < 2^63 and
+// any k: to nearest with ties to even, or directed; an overflow gives
+// infinity or the largest finite double as the direction says.
+inline double round_to_double(bool negative, std::uint64_t m, int k,
+                              Rounding r = Rounding::nearest) {
     const std::uint64_t s = negative ? sign_mask : 0;
     if (m == 0) return from_bits(s);
     while (m < hidden) {  // exact: make 2^52 <= m
@@ -58,13 +70,18 @@ inline double round_to_double(bool negative, std::uint64_t m, int k) {
     // subnormals, 2^-1074, whichever drops more.
     int shift = top - 52;
     if (-1074 - k > shift) shift = -1074 - k;
-    if (shift >= 64) return from_bits(s);  // below half the smallest subnormal
+    if (shift >= 64) {  // below half the smallest subnormal, and not zero
+        return from_bits(s | (away_from_zero(r, negative) ? 1 : 0));
+    }
     if (shift > 0) {
         const std::uint64_t kept = m >> shift;
         const std::uint64_t rest = m & ((std::uint64_t{1} << shift) - 1);
         const std::uint64_t halfway = std::uint64_t{1} << (shift - 1);
         m = kept;
-        if (rest > halfway || (rest == halfway && (kept & 1))) ++m;
+        const bool up = r == Rounding::nearest
+                            ? rest > halfway || (rest == halfway && (kept & 1))
+                            : rest != 0 && away_from_zero(r, negative);
+        if (up) ++m;
         k += shift;
         if (m == (std::uint64_t{1} << 53)) {
             m >>= 1;
@@ -73,13 +90,16 @@ inline double round_to_double(bool negative, std::uint64_t m, int k) {
     }
     if (m == 0) return from_bits(s);
     if (m < hidden) return from_bits(s | m);  // subnormal: k == -1074
-    if (k + 52 > 1023) return from_bits(s | infinity);
+    if (k + 52 > 1023) {
+        const bool to_infinity = r == Rounding::nearest || away_from_zero(r, negative);
+        return from_bits(s | (to_infinity ? infinity : infinity - 1));
+    }
     return from_bits(s | (static_cast<std::uint64_t>(k + 1075) << 52) | (m & frac_mask));
 }
 
 // tavo_ldexp's result: the factor 2^n first (+inf above 1023, zero below
-// -1074), then one correctly rounded multiplication.
-inline double ldexp_factor_first(double x, long long n) {
+// -1074), then one multiplication rounded in direction r.
+inline double ldexp_factor_first(double x, long long n, Rounding r = Rounding::nearest) {
     const bool negative = (bits(x) & sign_mask) != 0;
     if (is_nan(x)) return from_bits(quiet_nan);
     if (n > 1023) {
@@ -92,7 +112,7 @@ inline double ldexp_factor_first(double x, long long n) {
     }
     if (is_inf(x)) return x;
     const Decoded d = decode(x);
-    return round_to_double(d.negative, d.m, d.k + static_cast<int>(n));
+    return round_to_double(d.negative, d.m, d.k + static_cast<int>(n), r);
 }
 
 // The fraction and exponent of a finite nonzero x.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cfenv>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "ieee_reference.h"
@@ -20,6 +23,54 @@ namespace {
 constexpr double inf = std::numeric_limits<double>::infinity();
 const double nan = ref::from_bits(ref::quiet_nan);
 constexpr int unwritten = 0x5A5A5A5A;
+const double signalling_nan = ref::from_bits(0x7FF0000000000001ull);
+
+// --- Rounding directions ------------------------------------------------------
+// Every sweep and table below runs in each direction this platform has.
+// tavo_frexp's answers are the same in all of them; tavo_ldexp's product is
+// rounded in the direction set.
+
+struct Direction {
+    const char* name;
+    int mode;  // the FE_ macro
+    ref::Rounding rounding;
+};
+
+const std::vector<Direction>& directions() {
+    static const std::vector<Direction> all = {
+        {"to_nearest", FE_TONEAREST, ref::Rounding::nearest},
+#ifdef FE_UPWARD
+        {"upward", FE_UPWARD, ref::Rounding::upward},
+#endif
+#ifdef FE_DOWNWARD
+        {"downward", FE_DOWNWARD, ref::Rounding::downward},
+#endif
+#ifdef FE_TOWARDZERO
+        {"toward_zero", FE_TOWARDZERO, ref::Rounding::toward_zero},
+#endif
+    };
+    return all;
+}
+
+void PrintTo(const Direction& d, std::ostream* os) { *os << d.name; }
+
+// Sets a direction for the life of a test body; back to nearest after.
+class Rounded {
+public:
+    explicit Rounded(const Direction& d) : d_(d) {
+        if (std::fesetround(d.mode) != 0) ADD_FAILURE() << "cannot set rounding " << d.name;
+    }
+    ~Rounded() { std::fesetround(FE_TONEAREST); }
+    Rounded(const Rounded&) = delete;
+    Rounded& operator=(const Rounded&) = delete;
+
+    // Whether the direction is still the one set: the routines must put
+    // back whatever they change.
+    bool intact() const { return std::fegetround() == d_.mode; }
+
+private:
+    const Direction& d_;
+};
 
 // --- What the routines take from the math library ----------------------------
 // If these fail, the platform's pow or log does not give what the routines
@@ -56,12 +107,15 @@ TEST(MathLibrary, LogOfAPowerOfTwoGivesAnEstimateWithinOne) {
 // --- The documented cases, one row each ----------------------------------
 
 enum class Op { frexp, ldexp };
+// The direction a row holds in: any of them, or only the one named.
+enum class In { any, nearest, upward, downward, toward_zero };
 struct Case {
     Op op;
     double x;
     int n;        // the power given to tavo_ldexp
     double want;  // the returned double
     int want_e;   // the exponent tavo_frexp stores
+    In in = In::any;
 };
 
 std::string show(const Case& c) {
@@ -78,6 +132,7 @@ const Case documented[] = {
     {Op::frexp, -3.0, 0, -0.75, 2},
     {Op::frexp, 0.1, 0, 0.8, -3},
     {Op::frexp, 1000.0, 0, 0.9765625, 10},
+    {Op::frexp, 2.0, 0, 0.5, 2},
     {Op::frexp, DBL_MAX, 0, 0x1.fffffffffffffp-1, 1024},
     {Op::frexp, -DBL_MAX, 0, -0x1.fffffffffffffp-1, 1024},
     {Op::frexp, 0x1p1023, 0, 0.5, 1024},
@@ -91,19 +146,34 @@ const Case documented[] = {
     {Op::frexp, -0x1.8p-1070, 0, -0.75, -1069},
     {Op::frexp, 0x1p-1074, 0, 0.5, -1073},
     {Op::frexp, -0x1p-1074, 0, -0.5, -1073},
-    // Infinities and NaN come back as given, with exponent 0.
+    // Infinities come back as given and NaN as a NaN, with exponent 0.
     {Op::frexp, inf, 0, inf, 0},
     {Op::frexp, -inf, 0, -inf, 0},
     {Op::frexp, nan, 0, nan, 0},
+    {Op::frexp, signalling_nan, 0, nan, 0},
     {Op::ldexp, 0.75, 2, 3.0, 0},
     {Op::ldexp, 1.0, -1, 0.5, 0},
     {Op::ldexp, 1.2345, 0, 1.2345, 0},
     {Op::ldexp, -0.0, 5, -0.0, 0},
     {Op::ldexp, 1.0, -1074, 0x1p-1074, 0},
     {Op::ldexp, 1.0, 1023, 0x1p1023, 0},
-    {Op::ldexp, 0x1p-1074, -1, 0.0, 0},           // a tie, to even: zero
-    {Op::ldexp, 0x1.8p-1073, -1, 0x1p-1073, 0},  // a tie, to even: up
-    {Op::ldexp, 0x1p1023, 1, inf, 0},
+    {Op::ldexp, 0x1p-1022, -52, 0x1p-1074, 0},
+    // Inexact products round in the direction set.
+    {Op::ldexp, 0x1p-1074, -1, 0.0, 0, In::nearest},  // a tie, to even: zero
+    {Op::ldexp, 0x1p-1074, -1, 0x1p-1074, 0, In::upward},
+    {Op::ldexp, 0x1p-1074, -1, 0.0, 0, In::downward},
+    {Op::ldexp, -0x1p-1074, -1, -0x1p-1074, 0, In::downward},
+    {Op::ldexp, -0x1p-1074, -1, -0.0, 0, In::toward_zero},
+    {Op::ldexp, 0x1.8p-1073, -1, 0x1p-1073, 0, In::nearest},  // a tie, to even: up
+    {Op::ldexp, 0x1.8p-1073, -1, 0x1p-1073, 0, In::upward},
+    {Op::ldexp, 0x1.8p-1073, -1, 0x1p-1074, 0, In::downward},
+    {Op::ldexp, 0x1.8p-1073, -1, 0x1p-1074, 0, In::toward_zero},
+    {Op::ldexp, 0x1p1023, 1, inf, 0, In::nearest},
+    {Op::ldexp, 0x1p1023, 1, inf, 0, In::upward},
+    {Op::ldexp, 0x1p1023, 1, DBL_MAX, 0, In::downward},
+    {Op::ldexp, DBL_MAX, 1, DBL_MAX, 0, In::toward_zero},
+    {Op::ldexp, -DBL_MAX, 1, -DBL_MAX, 0, In::upward},
+    {Op::ldexp, -DBL_MAX, 1, -inf, 0, In::downward},
     // The factor is formed first, so out-of-range powers do not split.
     {Op::ldexp, 0.5, 1024, inf, 0},
     {Op::ldexp, 0.0, 1024, nan, 0},
@@ -111,28 +181,54 @@ const Case documented[] = {
     {Op::ldexp, inf, -1075, nan, 0},
     {Op::ldexp, -2.0, INT_MAX, -inf, 0},
     {Op::ldexp, -2.0, INT_MIN, -0.0, 0},
+    {Op::ldexp, 0x1p-1022, INT_MAX, inf, 0},
+    {Op::ldexp, -1.0, INT_MIN, -0.0, 0},
 };
+
+bool holds_in(In in, ref::Rounding r) {
+    switch (in) {
+        case In::any: return true;
+        case In::nearest: return r == ref::Rounding::nearest;
+        case In::upward: return r == ref::Rounding::upward;
+        case In::downward: return r == ref::Rounding::downward;
+        case In::toward_zero: return r == ref::Rounding::toward_zero;
+    }
+    return false;
+}
+
+// Each row in each direction that it holds in.
+std::vector<std::tuple<Case, Direction>> documented_in_each_direction() {
+    std::vector<std::tuple<Case, Direction>> out;
+    for (const Case& c : documented)
+        for (const Direction& d : directions())
+            if (holds_in(c.in, d.rounding)) out.emplace_back(c, d);
+    return out;
+}
 
 void PrintTo(const Case& c, std::ostream* os) { *os << show(c); }
 
-class Documented : public ::testing::TestWithParam<Case> {};
+class Documented : public ::testing::TestWithParam<std::tuple<Case, Direction>> {};
 
 TEST_P(Documented, GivesTheStatedResult) {
-    const Case& c = GetParam();
+    const auto& [c, d] = GetParam();
+    const Rounded rounded(d);
     if (c.op == Op::ldexp) {
         const double got = tavo_ldexp(c.x, c.n);
         EXPECT_TRUE(ref::same(got, c.want))
-            << show(c) << " = " << ref::hex(got) << ", want " << ref::hex(c.want);
+            << show(c) << " " << d.name << " = " << ref::hex(got) << ", want " << ref::hex(c.want);
+        // The row and the reference agree, so the reference is checked too.
+        EXPECT_TRUE(ref::same(c.want, ref::ldexp_factor_first(c.x, c.n, d.rounding))) << show(c);
     } else {
         int e = unwritten;
         const double got = tavo_frexp(c.x, &e);
         EXPECT_TRUE(ref::same(got, c.want) && e == c.want_e)
-            << show(c) << " = " << ref::hex(got) << " exp " << e << ", want "
+            << show(c) << " " << d.name << " = " << ref::hex(got) << " exp " << e << ", want "
             << ref::hex(c.want) << " exp " << c.want_e;
     }
+    EXPECT_TRUE(rounded.intact()) << show(c) << " changed the rounding direction";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Documented, ::testing::ValuesIn(documented));
+INSTANTIATE_TEST_SUITE_P(Table, Documented, ::testing::ValuesIn(documented_in_each_direction()));
 
 // --- Returned values are true doubles ------------------------------------
 // Compared straight from the call, with no store in between: where double
@@ -190,35 +286,52 @@ std::vector<double> every_binade() {
     return out;
 }
 
-TEST(EveryBinade, FrexpMatchesTheFieldsBitForBit) {
+class EveryBinade : public ::testing::TestWithParam<Direction> {};
+
+TEST_P(EveryBinade, FrexpMatchesTheFieldsBitForBit) {
+    const Direction& d = GetParam();
+    const std::vector<double> xs = every_binade();
+    const Rounded rounded(d);
     int failures = 0;
-    for (const double x : every_binade()) {
+    for (const double x : xs) {
         const ref::Split want = ref::frexp_fields(x);
         int e = unwritten;
         const double f = tavo_frexp(x, &e);
-        if (!ref::same(f, want.f) || e != want.e) {
-            ADD_FAILURE() << "tavo_frexp(" << ref::hex(x) << ") = " << ref::hex(f) << " exp "
-                          << e << ", want " << ref::hex(want.f) << " exp " << want.e;
+        if (!ref::same(f, want.f) || e != want.e || !rounded.intact()) {
+            ADD_FAILURE() << "tavo_frexp(" << ref::hex(x) << ") " << d.name << " = " << ref::hex(f)
+                          << " exp " << e << ", want " << ref::hex(want.f) << " exp " << want.e
+                          << (rounded.intact() ? "" : ", and the direction changed");
             if (++failures == 20) return;
         }
     }
 }
 
-TEST(EveryBinade, LdexpOfTheSplitGivesXBackBelow2To1023) {
+// The product f * 2^e is exact, so the round trip holds in every direction.
+TEST_P(EveryBinade, LdexpOfTheSplitGivesXBackBelow2To1023) {
+    const Direction& d = GetParam();
+    const std::vector<double> xs = every_binade();
+    const Rounded rounded(d);
     int failures = 0;
-    for (const double x : every_binade()) {
+    for (const double x : xs) {
         int e = 0;
         const double f = tavo_frexp(x, &e);
         const double back = tavo_ldexp(f, e);
         // From 2^1023 up the exponent is 1024, whose factor is infinite.
         const double want = std::fabs(x) < 0x1p1023 ? x : (x < 0 ? -inf : inf);
         if (!ref::same(back, want)) {
-            ADD_FAILURE() << "tavo_ldexp(tavo_frexp(" << ref::hex(x) << ")) = " << ref::hex(back)
-                          << ", want " << ref::hex(want);
+            ADD_FAILURE() << "tavo_ldexp(tavo_frexp(" << ref::hex(x) << ")) " << d.name << " = "
+                          << ref::hex(back) << ", want " << ref::hex(want);
             if (++failures == 20) return;
         }
     }
 }
+
+std::string direction_name(const ::testing::TestParamInfo<Direction>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounding, EveryBinade, ::testing::ValuesIn(directions()),
+                         direction_name);
 
 // --- Every power, against exact powers built from the fields ----------------
 
@@ -246,31 +359,71 @@ const Scaled scaled[] = {
 
 void PrintTo(const Scaled& s, std::ostream* os) { *os << s.what << " " << ref::hex(s.x); }
 
-class EveryPower : public ::testing::TestWithParam<Scaled> {};
+class EveryPower : public ::testing::TestWithParam<std::tuple<Scaled, Direction>> {};
 
 TEST_P(EveryPower, LdexpIsTheFactorFirstProduct) {
-    const double x = GetParam().x;
+    const auto& [scaled_x, d] = GetParam();
+    const double x = scaled_x.x;
     std::vector<int> powers = {INT_MIN, INT_MIN + 1, INT_MAX - 1, INT_MAX};
     for (int n = -1100; n <= 1100; ++n) powers.push_back(n);
+    const Rounded rounded(d);
     int failures = 0;
     for (const int n : powers) {
         const double got = tavo_ldexp(x, n);
-        const double want = ref::ldexp_factor_first(x, n);
-        if (!ref::same(got, want)) {
-            ADD_FAILURE() << "tavo_ldexp(" << ref::hex(x) << ", " << n << ") = " << ref::hex(got)
-                          << ", want " << ref::hex(want);
+        const double want = ref::ldexp_factor_first(x, n, d.rounding);
+        if (!ref::same(got, want) || !rounded.intact()) {
+            ADD_FAILURE() << "tavo_ldexp(" << ref::hex(x) << ", " << n << ") " << d.name << " = "
+                          << ref::hex(got) << ", want " << ref::hex(want)
+                          << (rounded.intact() ? "" : ", and the direction changed");
             if (++failures == 20) return;
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, EveryPower, ::testing::ValuesIn(scaled),
+INSTANTIATE_TEST_SUITE_P(Values, EveryPower,
+                         ::testing::Combine(::testing::ValuesIn(scaled),
+                                            ::testing::ValuesIn(directions())),
                          [](const auto& info) {
-                             std::string name = info.param.what;
+                             std::string name = std::get<0>(info.param).what;
                              for (char& ch : name)
                                  if (ch == ' ') ch = '_';
-                             return name;
+                             return name + "_" + std::get<1>(info.param).name;
                          });
+
+// --- What the calls leave behind ---------------------------------------------
+
+class SideEffects : public ::testing::TestWithParam<Direction> {};
+
+// One x for each of tavo_frexp's paths.
+const double every_path[] = {3.0, -0x1p-1030, 0x1p-1074, 0.0, -0.0, DBL_MAX, 0x1p1021, 1e300,
+                             inf, -inf, nan, signalling_nan};
+
+TEST_P(SideEffects, FrexpLeavesErrnoAndTheDirectionAsFound) {
+    const Direction& d = GetParam();
+    const Rounded rounded(d);
+    for (const double x : every_path) {
+        int e = unwritten;
+        errno = 12345;
+        tavo_frexp(x, &e);
+        const int after = errno;
+        EXPECT_EQ(after, 12345) << "tavo_frexp(" << ref::hex(x) << ") " << d.name << " set errno";
+        EXPECT_TRUE(rounded.intact()) << "tavo_frexp(" << ref::hex(x) << ") " << d.name;
+    }
+}
+
+TEST_P(SideEffects, ASignallingNanComesBackQuiet) {
+    const Direction& d = GetParam();
+    const Rounded rounded(d);
+    int e = unwritten;
+    const double f = tavo_frexp(signalling_nan, &e);
+    EXPECT_TRUE(ref::is_quiet_nan(f)) << "tavo_frexp(sNaN) " << d.name << " = " << ref::hex(f);
+    EXPECT_EQ(e, 0);
+    const double l = tavo_ldexp(signalling_nan, 3);
+    EXPECT_TRUE(ref::is_quiet_nan(l)) << "tavo_ldexp(sNaN, 3) " << d.name << " = " << ref::hex(l);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounding, SideEffects, ::testing::ValuesIn(directions()),
+                         direction_name);
 
 // --- Threads ------------------------------------------------------------------
 
