@@ -3,12 +3,16 @@
 //
 //   ldfrexp_demo 8 0.1 -3 1e-310 0x1p1023 inf
 //
-// With no arguments it shows that list.  An argument that is not a number is
-// reported on stderr, the others are still shown, and the exit status is 1.
+// With no arguments it shows that list.  An argument that is not a number, or
+// a number too large for a double (1e400) or too small to be anything but
+// zero (1e-400), is reported on stderr; the others are still shown, and the
+// exit status is 1.
 
 #include "sys/ldfrexp.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,11 +28,18 @@ std::string shortest(double v) {
     return std::string(buf, end);
 }
 
-// The whole of text as a double, or false if it is not one.
-bool parse(const char* text, double& out) {
+enum class Parsed { number, not_a_number, out_of_range };
+
+// The whole of text as a double.  strtod reports with ERANGE a number that
+// overflows to infinity or underflows to zero; a subnormal result, also
+// reported by some C libraries, is kept, since it is a double.
+Parsed parse(const char* text, double& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtod(text, &end);
-    return end != text && *end == '\0';
+    if (end == text || *end != '\0') return Parsed::not_a_number;
+    if (errno == ERANGE && (std::isinf(out) || out == 0.0)) return Parsed::out_of_range;
+    return Parsed::number;
 }
 
 }  // namespace
@@ -40,8 +51,11 @@ int main(int argc, char** argv) {
     int status = 0;
     for (const char* arg : args) {
         double x = 0.0;
-        if (!parse(arg, x)) {
-            std::fprintf(stderr, "ldfrexp_demo: not a number: '%s'\n", arg);
+        const Parsed parsed = parse(arg, x);
+        if (parsed != Parsed::number) {
+            std::fprintf(stderr, "ldfrexp_demo: %s: '%s'\n",
+                         parsed == Parsed::not_a_number ? "not a number" : "out of the double range",
+                         arg);
             status = 1;
             continue;
         }

@@ -63,12 +63,14 @@ constexpr double half = 0.5;
 // comparison; only a caller in another direction pays for reading and
 // switching it.
 #if defined(FE_TONEAREST)
-// 1 + 3/4 ulp and 1 + 1/4 ulp round to different doubles only to nearest:
-// upward both become 1 + ulp, downward and toward zero both become 1.
-constexpr double three_quarter_ulp = 0x1.8p-53;
-constexpr double quarter_ulp = 0x1p-54;
+// 2 + 2^-53 and 2 - 2^-53 both round to 2 only to nearest, where they are
+// a quarter of an ulp above 2 and a tie just below it (broken to 2, the even
+// neighbour).  Upward the sum becomes 2 + 2^-51; downward and toward zero
+// the difference becomes 2 - 2^-52.  The probe shares its 2 with the base
+// handed to pow.
+constexpr double probe_step = 0x1p-53;
 inline bool rounds_to_nearest() {
-    return to_double(one + three_quarter_ulp) != to_double(one + quarter_ulp);
+    return !(to_double(two + probe_step) > to_double(two - probe_step));
 }
 
 // Switches to nearest and returns the caller's direction, which
@@ -123,9 +125,20 @@ inline double estimate(const double ax) {
     return std::ceil(to_double(to_double(std::log(ax)) / ln2));
 }
 
-// Brings f, within a factor of two of [0.5, 1), into it (at most one
-// halving or one doubling, both exact), stores the exponent and returns it.
-TAVO_COLD double normalise(double f, int ei, int *const e) {
+// The estimate held at 1022, so that the factor 2^-estimate stays a normal
+// double.  For the top binades the scaled value then lies in [1, 4), and
+// normalise halves it at most twice.
+constexpr double highest_estimate = 1022.0;
+inline double held(const double c) { return c < highest_estimate ? c : highest_estimate; }
+
+// Brings f, within a factor of four of [0.5, 1), into it (at most two
+// halvings or one doubling, all exact), stores the exponent and returns it.
+// An infinite f comes only from an infinite x, which is returned as it is.
+TAVO_COLD double normalise(const double x, double f, int ei, int *const e) {
+    if (!(std::fabs(f) <= DBL_MAX)) {
+        *e = 0;
+        return x;
+    }
     while (std::fabs(f) >= one) {
         ei = ei + 1;
         f = f * half;
@@ -147,23 +160,21 @@ TAVO_NOINLINE double split_to_nearest(const double x, int *const e) {
         if (x == 0.0) return 0.0;
         return x != x ? to_double(x + x) : x;
     }
-    const int ei = static_cast<int>(estimate(std::fabs(x)));
     // Every factor is kept normal, so that pow neither overflows nor
-    // underflows (nor sets errno): a subnormal x whose 2^-ei would be
-    // infinite is first made normal by 2^1023, exactly; an x near the top
-    // whose 2^-ei would be subnormal is first brought near 1 by 2^-1022.
+    // underflows (nor sets errno).  A subnormal x whose 2^-ei would be
+    // infinite is first made normal by 2^1023, exactly; near the top the
+    // estimate is held at 1022 and the halving finishes the job.
+    int ei = static_cast<int>(held(estimate(std::fabs(x))));
     double f;
     if (ei < -1022) {
         f = scale(scale(x, 1023), -ei - 1023);
-    } else if (ei > 1022) {
-        f = scale(scale(x, -1022), -(ei - 1022));
     } else {
         f = scale(x, -ei);
     }
-    return normalise(f, ei, e);
+    return normalise(x, f, ei, e);
 }
 
-// Everything but a normal x below 2^1020 rounded to nearest.
+// Everything but a normal or infinite x rounded to nearest.
 TAVO_COLD double split_rare(const double x, int *const e) {
 #if defined(FE_TONEAREST)
     if (!rounds_to_nearest()) {
@@ -184,18 +195,18 @@ extern "C" double tavo_ldexp(const double x, const int e) {
 }
 
 extern "C" double tavo_frexp(const double x, int *const e) {
-    // The common case: a normal x below 2^1020 (so that 2^-ei is a normal
-    // double, exact from pow), to nearest.  Zero, NaN, infinities,
-    // subnormals, the top binades and the other directions go out of line.
+    // The common case: a normal x, to nearest.  Zero, NaN, subnormals and
+    // the other directions go out of line at once; an infinity takes the
+    // estimate (log(inf) is inf, held at 1022) and leaves through the final
+    // check, its scaled value being infinite.
     const double ax = std::fabs(x);
-    if (!(ax >= DBL_MIN && ax < 0x1p1020) || !rounds_to_nearest()) [[unlikely]]
-        return split_rare(x, e);
+    if (!(ax >= DBL_MIN) || !rounds_to_nearest()) [[unlikely]] return split_rare(x, e);
 
-    const double c = estimate(ax);
+    const double c = held(estimate(ax));
     const int ei = static_cast<int>(c);
     const double f = scale_by(x, -c);  // the integral double -ei
     const double af = std::fabs(f);
-    if (!(af < one) || !(af >= half)) [[unlikely]] return normalise(f, ei, e);
+    if (!(af < one) || !(af >= half)) [[unlikely]] return normalise(x, f, ei, e);
     *e = ei;
     return f;
 }

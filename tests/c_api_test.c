@@ -2,6 +2,7 @@
    undecorated, and a few results that C callers depend on hold. */
 #include "sys/ldfrexp.h"
 
+#include <fenv.h>
 #include <math.h>
 #include <stdio.h>
 
@@ -19,6 +20,33 @@ static void check_int(const char *what, int got, int want) {
         printf("FAIL %s: got %d, want %d\n", what, got, want);
         ++failures;
     }
+}
+
+/* The same answers in each rounding direction the platform has, and the
+   direction left as it was.  Upward, tavo_frexp(inf) once never returned. */
+static void check_direction(const char *name, int mode) {
+    const double huge = HUGE_VAL;
+    int e = 99;
+    double f;
+    if (fesetround(mode) != 0) {
+        printf("FAIL cannot set rounding %s\n", name);
+        ++failures;
+        return;
+    }
+    printf("rounding %s\n", name);
+    f = tavo_frexp(huge, &e);
+    check("tavo_frexp(inf) fraction", f, huge);
+    check_int("tavo_frexp(inf) exponent", e, 0);
+    f = tavo_frexp(0.5, &e);
+    check("tavo_frexp(0.5) fraction", f, 0.5);
+    check_int("tavo_frexp(0.5) exponent", e, 0);
+    f = tavo_frexp(0x1p-1074, &e);
+    check("tavo_frexp(2^-1074) fraction", f, 0.5);
+    check_int("tavo_frexp(2^-1074) exponent", e, -1073);
+    check("tavo_ldexp(2^-1022, -52)", tavo_ldexp(0x1p-1022, -52), 0x1p-1074);
+    check("tavo_ldexp(-1, INT_MIN)", tavo_ldexp(-1.0, -2147483647 - 1), -0.0);
+    check_int("rounding direction after the calls", fegetround(), mode);
+    fesetround(FE_TONEAREST);
 }
 
 int main(void) {
@@ -48,6 +76,17 @@ int main(void) {
         printf("FAIL tavo_ldexp(0, 1024): got %a, want NaN\n", f);
         ++failures;
     }
+
+    check_direction("to nearest", FE_TONEAREST);
+#ifdef FE_UPWARD
+    check_direction("upward", FE_UPWARD);
+#endif
+#ifdef FE_DOWNWARD
+    check_direction("downward", FE_DOWNWARD);
+#endif
+#ifdef FE_TOWARDZERO
+    check_direction("toward zero", FE_TOWARDZERO);
+#endif
 
     if (failures == 0) printf("C API: all checks passed\n");
     return failures == 0 ? 0 : 1;

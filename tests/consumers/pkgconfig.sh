@@ -9,5 +9,5 @@ export PKG_CONFIG_PATH
 mkdir -p "$work"
 set -x
 "$cc" -std=c99 -pedantic -Wall -Wextra -Werror $("$pkg_config" --cflags tavo-ldfrexp) \
-    "$src" -o "$work/app" $("$pkg_config" --libs tavo-ldfrexp)
+    "$src" -o "$work/app" $("$pkg_config" --libs tavo-ldfrexp) -lm  # -lm: the program's fenv calls
 LD_LIBRARY_PATH=$("$pkg_config" --variable=libdir tavo-ldfrexp) "$work/app"
