@@ -15,8 +15,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -45,8 +45,10 @@ Parsed parse(const char* text, double& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<const char*> args(argv + 1, argv + argc);
-    if (args.empty()) args = {"8", "0.1", "-3", "1e-310", "0x1p1023", "inf"};
+    static const char* const shown[] = {"8", "0.1", "-3", "1e-310", "0x1p1023", "inf"};
+    const std::span<const char* const> args =
+        argc > 1 ? std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1))
+                 : std::span<const char* const>(shown);
 
     int status = 0;
     for (const char* arg : args) {

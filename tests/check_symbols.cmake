@@ -1,8 +1,12 @@
 # Checks what a built tavo library calls and what it exports.
-#   cmake -DNM=<nm> -DLIB=<library file> [-DSHARED=ON] -P check_symbols.cmake
+#   cmake -DNM=<nm> -DLIB=<library file> [-DSHARED=ON]
+#         [-DOBJDUMP=<objdump> -DCALLS_IN=<object files>] -P check_symbols.cmake
 # The library must call pow and log, must call none of the routines that
 # would take its place or read the exponent another way, and, when shared,
-# must export exactly tavo_ldexp and tavo_frexp.
+# must export exactly tavo_ldexp and tavo_frexp.  A Windows DLL (LIB ending
+# in .dll) has its export table read with OBJDUMP; since mingw-w64 links its
+# math routines into the DLL, what it calls is read from its objects,
+# CALLS_IN.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT NM OR NOT LIB)
@@ -19,11 +23,13 @@ if(LIB MATCHES "[*?]")
   set(LIB "${found}")
 endif()
 
-function(symbols out)
-  execute_process(COMMAND ${NM} ${ARGN} ${LIB}
+string(REGEX MATCH "\\.dll$" pe "${LIB}")
+
+function(symbols out file)
+  execute_process(COMMAND ${NM} ${ARGN} ${file}
     OUTPUT_VARIABLE text RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${NM} ${ARGN} ${LIB} failed: ${err}")
+    message(FATAL_ERROR "${NM} ${ARGN} ${file} failed: ${err}")
   endif()
   string(REGEX MATCHALL "[^\n]+" lines "${text}")
   set(names "")
@@ -38,12 +44,24 @@ function(symbols out)
   set(${out} "${names}" PARENT_SCOPE)
 endfunction()
 
-if(SHARED)
-  symbols(undefined -D --undefined-only)
+if(pe)
+  if(NOT OBJDUMP OR NOT CALLS_IN)
+    message(FATAL_ERROR "a DLL needs -DOBJDUMP and -DCALLS_IN")
+  endif()
+  set(undefined "")
+  foreach(object IN LISTS CALLS_IN)
+    symbols(names "${object}" --undefined-only)
+    list(APPEND undefined ${names})
+  endforeach()
+  set(calls_from "${CALLS_IN}")
+elseif(SHARED)
+  symbols(undefined "${LIB}" -D --undefined-only)
+  set(calls_from "${LIB}")
 else()
-  symbols(undefined --undefined-only)
+  symbols(undefined "${LIB}" --undefined-only)
+  set(calls_from "${LIB}")
 endif()
-message(STATUS "undefined in ${LIB}: ${undefined}")
+message(STATUS "undefined in ${calls_from}: ${undefined}")
 
 foreach(needed pow log)
   if(NOT needed IN_LIST undefined)
@@ -57,8 +75,31 @@ foreach(banned ldexp ldexpf ldexpl scalbn scalbln exp2 frexp ilogb logb log2
   endif()
 endforeach()
 
-if(SHARED)
-  symbols(exported -D --defined-only)
+if(pe)
+  # The names of the export table: the lines after "[Ordinal/Name Pointer]
+  # Table", up to the next blank line, each "[ n] name".
+  execute_process(COMMAND ${OBJDUMP} -p ${LIB}
+    OUTPUT_VARIABLE text RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} -p ${LIB} failed: ${err}")
+  endif()
+  string(REGEX MATCH "Ordinal/Name Pointer. Table\n([^\n]+\n)*" table "${text}")
+  # (Square brackets would stop CMake's list from splitting at ';'.)
+  string(REGEX REPLACE "[][]" " " table "${table}")
+  string(REGEX MATCHALL "[^\n]+" lines "${table}")
+  set(exported "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]+[0-9]+[ \t]+([A-Za-z_][A-Za-z0-9_@]*)[ \t]*$")
+      list(APPEND exported "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  list(SORT exported)
+  if(NOT exported STREQUAL "tavo_frexp;tavo_ldexp")
+    message(FATAL_ERROR "${LIB} exports [${exported}], not exactly tavo_frexp and tavo_ldexp")
+  endif()
+  message(STATUS "exported by ${LIB}: ${exported}")
+elseif(SHARED)
+  symbols(exported "${LIB}" -D --defined-only)
   list(SORT exported)
   if(NOT exported STREQUAL "tavo_frexp;tavo_ldexp")
     message(FATAL_ERROR "${LIB} exports [${exported}], not exactly tavo_frexp and tavo_ldexp")

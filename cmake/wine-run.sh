@@ -1,0 +1,39 @@
+#!/bin/sh
+# Runs a Windows program under wine, for ctest:
+#   wine-run.sh PREFIX PROGRAM [ARGS...]
+# PREFIX is the wine prefix to use; it is made on first use, under a lock,
+# so that tests started in parallel do not race to make it.  DLLs are found
+# through WINEPATH in the directory that holds PREFIX (the build tree, where
+# a shared tavo is built), in the directories of TAVO_WINEPATH (':'-separated,
+# e.g. an installed tree's bin/) and among the mingw-w64 runtime DLLs
+# (libstdc++, libgcc, winpthread).  Wine's own messages are kept out of the
+# output.
+set -eu
+prefix=$1
+shift
+mkdir -p "$prefix"
+WINEPREFIX=$(cd "$prefix" && pwd)
+WINEDEBUG=-all
+# No Mono or Gecko installers on first start: console programs need neither.
+WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      wineboot --init >/dev/null 2>&1 || true
+      wineserver --wait || true
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
+# Unix directories as wine sees them: on drive Z:, which is /.
+path=""
+IFS=:
+for d in "$(dirname "$WINEPREFIX")" ${TAVO_WINEPATH:-} \
+         /usr/lib/gcc/x86_64-w64-mingw32/*-posix /usr/x86_64-w64-mingw32/lib; do
+  [ -d "$d" ] && path="$path${path:+;}Z:$(cd "$d" && pwd)"
+done
+unset IFS
+WINEPATH=$path
+export WINEPATH
+exec wine "$@"
