@@ -3,10 +3,10 @@
 #   wine-run.sh PREFIX PROGRAM [ARGS...]
 # PREFIX is the wine prefix to use; it is made on first use, under a lock,
 # so that tests started in parallel do not race to make it.  DLLs are found
-# through WINEPATH in the directory that holds PREFIX (the build tree, where
-# a shared tavo is built), in the directories of TAVO_WINEPATH (':'-separated,
-# e.g. an installed tree's bin/) and among the mingw-w64 runtime DLLs
-# (libstdc++, libgcc, winpthread).  Wine's own messages are kept out of the
+# through WINEPATH, in this order: in the directories of TAVO_WINEPATH
+# (':'-separated, e.g. an installed tree's bin/), in the directory that holds
+# PREFIX (the build tree, where a shared tavo is built) and among the
+# mingw-w64 runtime DLLs (libstdc++, libgcc, winpthread).  Wine's own messages are kept out of the
 # output.
 set -eu
 prefix=$1
@@ -29,7 +29,7 @@ fi
 # Unix directories as wine sees them: on drive Z:, which is /.
 path=""
 IFS=:
-for d in "$(dirname "$WINEPREFIX")" ${TAVO_WINEPATH:-} \
+for d in ${TAVO_WINEPATH:-} "$(dirname "$WINEPREFIX")" \
          /usr/lib/gcc/x86_64-w64-mingw32/*-posix /usr/x86_64-w64-mingw32/lib; do
   [ -d "$d" ] && path="$path${path:+;}Z:$(cd "$d" && pwd)"
 done

@@ -6,7 +6,7 @@
 # must export exactly tavo_ldexp and tavo_frexp.  A Windows DLL (LIB ending
 # in .dll) has its export table read with OBJDUMP; since mingw-w64 links its
 # math routines into the DLL, what it calls is read from its objects,
-# CALLS_IN.
+# CALLS_IN, and is not checked for an installed DLL, which comes without.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT NM OR NOT LIB)
@@ -45,8 +45,8 @@ function(symbols out file)
 endfunction()
 
 if(pe)
-  if(NOT OBJDUMP OR NOT CALLS_IN)
-    message(FATAL_ERROR "a DLL needs -DOBJDUMP and -DCALLS_IN")
+  if(NOT OBJDUMP)
+    message(FATAL_ERROR "a DLL needs -DOBJDUMP")
   endif()
   set(undefined "")
   foreach(object IN LISTS CALLS_IN)
@@ -61,19 +61,20 @@ else()
   symbols(undefined "${LIB}" --undefined-only)
   set(calls_from "${LIB}")
 endif()
-message(STATUS "undefined in ${calls_from}: ${undefined}")
-
-foreach(needed pow log)
-  if(NOT needed IN_LIST undefined)
-    message(FATAL_ERROR "${LIB} does not call ${needed}")
-  endif()
-endforeach()
-foreach(banned ldexp ldexpf ldexpl scalbn scalbln exp2 frexp ilogb logb log2
-               __exp2_finite __pow_finite __log_finite)
-  if(banned IN_LIST undefined)
-    message(FATAL_ERROR "${LIB} calls ${banned}")
-  endif()
-endforeach()
+if(calls_from)
+  message(STATUS "undefined in ${calls_from}: ${undefined}")
+  foreach(needed pow log)
+    if(NOT needed IN_LIST undefined)
+      message(FATAL_ERROR "${calls_from} does not call ${needed}")
+    endif()
+  endforeach()
+  foreach(banned ldexp ldexpf ldexpl scalbn scalbln exp2 frexp ilogb logb log2
+                 __exp2_finite __pow_finite __log_finite)
+    if(banned IN_LIST undefined)
+      message(FATAL_ERROR "${calls_from} calls ${banned}")
+    endif()
+  endforeach()
+endif()
 
 if(pe)
   # The names of the export table: the lines after "[Ordinal/Name Pointer]

@@ -1,8 +1,10 @@
-# Configures, builds and installs tavo into PREFIX, as a user would:
-#   cmake -DSRC= -DBIN= -DPREFIX= -DSHARED=ON|OFF -DCC= -DCXX= -DGENERATOR= -P install_tree.cmake
+# Configures, builds and installs tavo into PREFIX, as a user would, then
+# moves the tree to MOVED, where the consumers use it:
+#   cmake -DSRC= -DBIN= -DPREFIX= -DMOVED= -DSHARED=ON|OFF -DGENERATOR=
+#         -DBUILD_FOR=<compiler or toolchain options> -P install_tree.cmake
 # It configures with an install prefix that does not exist, so that what
 # lands in PREFIX shows what `cmake --install --prefix` alone decides.  It
-# then checks what the installed tree may not contain.
+# then checks what the installed tree must and may not contain.
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -13,9 +15,8 @@ function(run)
   endif()
 endfunction()
 
-file(REMOVE_RECURSE "${BIN}" "${PREFIX}")
-run(${CMAKE_COMMAND} -S ${SRC} -B ${BIN} -G ${GENERATOR}
-    -DCMAKE_C_COMPILER=${CC} -DCMAKE_CXX_COMPILER=${CXX}
+file(REMOVE_RECURSE "${BIN}" "${PREFIX}" "${MOVED}")
+run(${CMAKE_COMMAND} -S ${SRC} -B ${BIN} -G ${GENERATOR} ${BUILD_FOR}
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=${SHARED} -DBUILD_TESTING=OFF
     -DTAVO_BUILD_EXAMPLES=OFF -DTAVO_BUILD_BENCH=OFF
     -DCMAKE_INSTALL_PREFIX=/nonexistent/configure-time-prefix)
@@ -30,10 +31,14 @@ if(EXISTS "${PREFIX}/include/sys")
 endif()
 
 # Relocatable: no path of the build, the source or the install itself in
-# the CMake package.
-file(GLOB_RECURSE package_files "${PREFIX}/*.cmake")
-if(NOT package_files)
+# the CMake package or the pkg-config file.
+file(GLOB_RECURSE package_files "${PREFIX}/*.cmake" "${PREFIX}/*.pc")
+file(GLOB pc "${PREFIX}/lib*/pkgconfig/tavo-ldfrexp.pc")
+if(NOT package_files MATCHES "\\.cmake")
   message(FATAL_ERROR "no CMake package was installed")
+endif()
+if(NOT pc)
+  message(FATAL_ERROR "no tavo-ldfrexp.pc was installed")
 endif()
 foreach(f IN LISTS package_files)
   file(READ "${f}" text)
@@ -45,18 +50,20 @@ foreach(f IN LISTS package_files)
   endforeach()
 endforeach()
 
-# The pkg-config file names the prefix given at install time.
-file(GLOB pc "${PREFIX}/lib*/pkgconfig/tavo-ldfrexp.pc")
-if(NOT pc)
-  message(FATAL_ERROR "no tavo-ldfrexp.pc was installed")
-endif()
-file(STRINGS "${pc}" prefix_line REGEX "^prefix=")
-if(NOT prefix_line STREQUAL "prefix=${PREFIX}")
-  message(FATAL_ERROR "${pc} has '${prefix_line}', not prefix=${PREFIX}")
+# A shared library's callers get TAVO_LDFREXP_SHARED (dllimport on
+# Windows) from pkg-config as from the CMake package.
+file(STRINGS "${pc}" cflags REGEX "^Cflags:")
+if(SHARED AND NOT cflags MATCHES "-DTAVO_LDFREXP_SHARED")
+  message(FATAL_ERROR "${pc}: '${cflags}' lacks -DTAVO_LDFREXP_SHARED")
 endif()
 
-# The shared library: versioned, with its symlinks.
-if(SHARED)
+if(SHARED AND EXISTS "${BIN}/libtavo_ldfrexp.dll")
+  # A DLL: itself in bin/, its import library in lib/.
+  if(NOT EXISTS "${PREFIX}/bin/libtavo_ldfrexp.dll" OR NOT EXISTS "${PREFIX}/lib/libtavo_ldfrexp.dll.a")
+    message(FATAL_ERROR "expected bin/libtavo_ldfrexp.dll and lib/libtavo_ldfrexp.dll.a")
+  endif()
+elseif(SHARED)
+  # A shared library: versioned, with its symlinks.
   file(GLOB real "${PREFIX}/lib*/libtavo_ldfrexp.so.*.*.*")
   file(GLOB soname "${PREFIX}/lib*/libtavo_ldfrexp.so.[0-9]")
   file(GLOB dev "${PREFIX}/lib*/libtavo_ldfrexp.so")
@@ -64,4 +71,6 @@ if(SHARED)
     message(FATAL_ERROR "expected libtavo_ldfrexp.so -> .so.N -> .so.N.N.N, found [${real}] [${soname}] [${dev}]")
   endif()
 endif()
-message(STATUS "tavo installed into ${PREFIX}")
+
+file(RENAME "${PREFIX}" "${MOVED}")
+message(STATUS "tavo installed into ${PREFIX} and moved to ${MOVED}")

@@ -1,13 +1,19 @@
 #!/bin/sh
 # Builds a C99 program against an installed tavo with a plain compiler
-# command line and pkg-config, then runs it.
-#   pkgconfig.sh PKG_CONFIG PREFIX CC SOURCE WORKDIR
+# command line and pkg-config, then runs it, under RUNNER if one is given
+# (wine, for Windows).
+#   pkgconfig.sh PKG_CONFIG PREFIX CC SOURCE WORKDIR [RUNNER...]
 set -eu
 pkg_config=$1 prefix=$2 cc=$3 src=$4 work=$5
+shift 5
 PKG_CONFIG_PATH=$(dirname "$(ls "$prefix"/lib*/pkgconfig/tavo-ldfrexp.pc)")
 export PKG_CONFIG_PATH
 mkdir -p "$work"
 set -x
 "$cc" -std=c99 -pedantic -Wall -Wextra -Werror $("$pkg_config" --cflags tavo-ldfrexp) \
     "$src" -o "$work/app" $("$pkg_config" --libs tavo-ldfrexp) -lm  # -lm: the program's fenv calls
-LD_LIBRARY_PATH=$("$pkg_config" --variable=libdir tavo-ldfrexp) "$work/app"
+if [ -f "$work/app.exe" ]; then
+  "$@" "$work/app.exe"
+else
+  LD_LIBRARY_PATH=$("$pkg_config" --variable=libdir tavo-ldfrexp) "$@" "$work/app"
+fi
