@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cfenv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -127,6 +128,17 @@ void BM_ldexp_tavo(benchmark::State& s) { scale_bench(s, ldexp_tavo); }
 void BM_ldexp_floor(benchmark::State& s) { scale_bench(s, ldexp_floor); }
 void BM_ldexp_std(benchmark::State& s) { scale_bench(s, ldexp_std); }
 
+// With the caller rounding upward, every call takes the switch to nearest
+// and back.
+template <class Bench>
+void upward(benchmark::State& s, Bench bench) {
+    std::fesetround(FE_UPWARD);
+    bench(s);
+    std::fesetround(FE_TONEAREST);
+}
+void BM_frexp_tavo_upward(benchmark::State& s) { upward(s, BM_frexp_tavo); }
+void BM_ldexp_tavo_upward(benchmark::State& s) { upward(s, BM_ldexp_tavo); }
+
 void BM_frexp_tavo_over_floor(benchmark::State& s) {
     ratio_bench(s, [] { split_all(frexp_tavo); }, [] { split_all(frexp_floor); });
 }
@@ -140,6 +152,8 @@ BENCHMARK(BM_frexp_std);
 BENCHMARK(BM_ldexp_tavo);
 BENCHMARK(BM_ldexp_floor);
 BENCHMARK(BM_ldexp_std);
+BENCHMARK(BM_frexp_tavo_upward);
+BENCHMARK(BM_ldexp_tavo_upward);
 BENCHMARK(BM_frexp_tavo_over_floor);
 BENCHMARK(BM_ldexp_tavo_over_floor);
 
@@ -167,10 +181,14 @@ public:
             const auto f = medians.find(base + "_floor");
             const auto s = medians.find(base + "_std");
             const auto r = medians.find(base + "_tavo_over_floor");
-            if (t == medians.end() || f == medians.end() || s == medians.end() || r == medians.end())
+            const auto u = medians.find(base + "_tavo_upward");
+            if (t == medians.end() || f == medians.end() || s == medians.end() || r == medians.end() ||
+                u == medians.end())
                 continue;
             std::printf("| tavo_%s | %.2f | %.3f | %.2f |\n", op, t->second, r->second,
                         t->second / s->second);
+            std::printf("| tavo_%s, caller rounding upward | %.2f | %.3f | %.2f |\n", op,
+                        u->second, u->second / f->second, u->second / s->second);
             std::printf("| floor (pow%s, one call) | %.2f | 1 | %.2f |\n",
                         std::strcmp(op, "frexp") == 0 ? ", log, ceil" : "", f->second,
                         f->second / s->second);

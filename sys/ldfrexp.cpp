@@ -44,6 +44,7 @@ constexpr double ln2 = 0.6931471805599453;
 constexpr double two = 2.0;
 constexpr double one = 1.0;
 constexpr double half = 0.5;
+constexpr double two_to_1023 = 0x1p1023;
 
 // The rare cases are kept out of line, so that the common case (a normal x,
 // to nearest, whose estimate needs at most the final check) runs straight
@@ -162,15 +163,10 @@ TAVO_NOINLINE double split_to_nearest(const double x, int *const e) {
     }
     // Every factor is kept normal, so that pow neither overflows nor
     // underflows (nor sets errno).  A subnormal x whose 2^-ei would be
-    // infinite is first made normal by 2^1023, exactly; near the top the
-    // estimate is held at 1022 and the halving finishes the job.
-    int ei = static_cast<int>(held(estimate(std::fabs(x))));
-    double f;
-    if (ei < -1022) {
-        f = scale(scale(x, 1023), -ei - 1023);
-    } else {
-        f = scale(x, -ei);
-    }
+    // infinite is first made normal by the constant 2^1023, exactly; near
+    // the top the estimate is held at 1022 and the halving finishes the job.
+    const int ei = static_cast<int>(held(estimate(std::fabs(x))));
+    const double f = ei < -1022 ? scale(to_double(x * two_to_1023), -ei - 1023) : scale(x, -ei);
     return normalise(x, f, ei, e);
 }
 
