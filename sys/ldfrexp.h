@@ -28,19 +28,23 @@ extern "C" {
 
 /*
  * tavo_ldexp: returns x * 2^e, where the factor 2^e is formed first, as
- * pow(2.0, e), and then multiplied by x once, with one IEEE rounding.
+ * pow(2.0, e), and then multiplied by x once, with one IEEE rounding in the
+ * current rounding direction.
  *
- * For e from -1074 to 1023 the factor is exact, so the result is x * 2^e
- * correctly rounded: exact whenever that is a double, rounded to nearest
- * (ties to even) where it falls among the subnormals, +-infinity where it
- * overflows.  e = 0 returns x; +-0 stays +-0 of the same sign.
+ * For e from -1074 to 1023 the factor is exact in every rounding direction,
+ * so the result is x * 2^e correctly rounded: exact whenever that is a
+ * double, rounded in the current direction where it falls among the
+ * subnormals or overflows (+-infinity, or +-DBL_MAX where the direction
+ * rounds toward zero).  e = 0 returns x; +-0 stays +-0 of the same sign.
  *
  * Outside that range the factor itself is out of range, and unlike the C
  * library's ldexp no attempt is made to split it: for e >= 1024 the factor is
  * +infinity, so tavo_ldexp(0.5, 1024) is +infinity (not 2^1023) and
  * tavo_ldexp(0.0, 1024) is NaN; for e <= -1075 the factor is zero, so
  * tavo_ldexp(3.0, -1075) is 0.0 (not 2^-1073) and tavo_ldexp(inf, -1075) is
- * NaN.  An infinite x gives +-infinity for e in range; a NaN x gives NaN.
+ * NaN.  An infinite x gives +-infinity for e in range; a NaN x gives a
+ * quiet NaN.  The caller's rounding direction is left as it was; errno is
+ * whatever pow leaves it.
  */
 TAVO_LDFREXP_API double tavo_ldexp(const double x, const int e);
 
@@ -57,7 +61,9 @@ TAVO_LDFREXP_API double tavo_ldexp(const double x, const int e);
  *
  * Zero, of either sign, returns +0.0 and stores 0: unlike the C library's
  * frexp, -0.0 gives +0.0.  +-infinity is returned unchanged and a NaN comes
- * back a NaN; both store 0.
+ * back a quiet NaN; both store 0.  The answers are the same in every
+ * rounding direction, the caller's direction is left as it was, and errno
+ * is never changed.
  */
 TAVO_LDFREXP_API double tavo_frexp(const double x, int *const e);
 
