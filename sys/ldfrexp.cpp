@@ -154,12 +154,16 @@ TAVO_COLD double normalise(const double x, double f, int ei, int *const e) {
 
 // The whole of tavo_frexp, for any x, when rounding to nearest.
 TAVO_NOINLINE double split_to_nearest(const double x, int *const e) {
-    // Both zeros give +0.0, a NaN comes back quiet (x + x quiets a
-    // signalling one, as any arithmetic would), an infinity unchanged.
-    if (x == 0.0 || x != x || std::fabs(x) > DBL_MAX) {
+    // Both zeros give +0.0.  A NaN comes back quiet (x + x quiets a
+    // signalling one, as any arithmetic would) and an infinity unchanged
+    // (x + x is x itself).
+    if (x == 0.0) {
         *e = 0;
-        if (x == 0.0) return 0.0;
-        return x != x ? to_double(x + x) : x;
+        return 0.0;
+    }
+    if (!(std::fabs(x) <= DBL_MAX)) {
+        *e = 0;
+        return to_double(x + x);
     }
     // Every factor is kept normal, so that pow neither overflows nor
     // underflows (nor sets errno).  A subnormal x whose 2^-ei would be
