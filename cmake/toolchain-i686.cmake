@@ -23,4 +23,4 @@ else()
   # skipped, with a message, under it.
   set(TAVO_TESTS_WITHOUT_THREADS ON)
 endif()
-include(${CMAKE_CURRENT_LIST_DIR}/cross-linux.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)

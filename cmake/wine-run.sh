@@ -6,8 +6,8 @@
 # through WINEPATH, in this order: in the directories of TAVO_WINEPATH
 # (':'-separated, e.g. an installed tree's bin/), in the directory that holds
 # PREFIX (the build tree, where a shared tavo is built) and among the
-# mingw-w64 runtime DLLs (libstdc++, libgcc, winpthread).  Wine's own messages are kept out of the
-# output.
+# mingw-w64 runtime DLLs (libstdc++, libgcc, winpthread).  Wine's own
+# messages are kept out of the output.
 set -eu
 prefix=$1
 shift

@@ -1,11 +1,16 @@
 # Shared part of the Debian cross toolchain files: set TAVO_CROSS_TRIPLE
 # (e.g. aarch64-linux-gnu) and CMAKE_SYSTEM_PROCESSOR, then include this.
-# Compilers are Debian's g++-<triple> packages; test programs run under
-# qemu-user with the cross sysroot, through CMAKE_CROSSCOMPILING_EMULATOR,
-# so that ctest runs them as they are.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_C_COMPILER ${TAVO_CROSS_TRIPLE}-gcc)
-set(CMAKE_CXX_COMPILER ${TAVO_CROSS_TRIPLE}-g++)
+# Compilers are Debian's <triple>-gcc and <triple>-g++ packages, with
+# TAVO_CROSS_COMPILER_SUFFIX after their names if set (mingw-w64's -posix);
+# the target's libraries and headers are under /usr/<triple>.  Test programs
+# run through CMAKE_CROSSCOMPILING_EMULATOR, so that ctest runs them as they
+# are: TAVO_CROSS_EMULATOR if set, qemu-user with that sysroot otherwise.
+# The system is Linux unless CMAKE_SYSTEM_NAME is already set.
+if(NOT CMAKE_SYSTEM_NAME)
+  set(CMAKE_SYSTEM_NAME Linux)
+endif()
+set(CMAKE_C_COMPILER ${TAVO_CROSS_TRIPLE}-gcc${TAVO_CROSS_COMPILER_SUFFIX})
+set(CMAKE_CXX_COMPILER ${TAVO_CROSS_TRIPLE}-g++${TAVO_CROSS_COMPILER_SUFFIX})
 
 set(TAVO_CROSS_SYSROOT /usr/${TAVO_CROSS_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH ${TAVO_CROSS_SYSROOT})
