@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -107,15 +108,14 @@ TEST(MathLibrary, LogOfAPowerOfTwoGivesAnEstimateWithinOne) {
 // --- The documented cases, one row each ----------------------------------
 
 enum class Op { frexp, ldexp };
-// The direction a row holds in: any of them, or only the one named.
-enum class In { any, nearest, upward, downward, toward_zero };
+using R = ref::Rounding;
 struct Case {
     Op op;
     double x;
     int n;        // the power given to tavo_ldexp
     double want;  // the returned double
     int want_e;   // the exponent tavo_frexp stores
-    In in = In::any;
+    std::optional<R> in = {};  // the one direction the row holds in, or any
 };
 
 std::string show(const Case& c) {
@@ -159,21 +159,21 @@ const Case documented[] = {
     {Op::ldexp, 1.0, 1023, 0x1p1023, 0},
     {Op::ldexp, 0x1p-1022, -52, 0x1p-1074, 0},
     // Inexact products round in the direction set.
-    {Op::ldexp, 0x1p-1074, -1, 0.0, 0, In::nearest},  // a tie, to even: zero
-    {Op::ldexp, 0x1p-1074, -1, 0x1p-1074, 0, In::upward},
-    {Op::ldexp, 0x1p-1074, -1, 0.0, 0, In::downward},
-    {Op::ldexp, -0x1p-1074, -1, -0x1p-1074, 0, In::downward},
-    {Op::ldexp, -0x1p-1074, -1, -0.0, 0, In::toward_zero},
-    {Op::ldexp, 0x1.8p-1073, -1, 0x1p-1073, 0, In::nearest},  // a tie, to even: up
-    {Op::ldexp, 0x1.8p-1073, -1, 0x1p-1073, 0, In::upward},
-    {Op::ldexp, 0x1.8p-1073, -1, 0x1p-1074, 0, In::downward},
-    {Op::ldexp, 0x1.8p-1073, -1, 0x1p-1074, 0, In::toward_zero},
-    {Op::ldexp, 0x1p1023, 1, inf, 0, In::nearest},
-    {Op::ldexp, 0x1p1023, 1, inf, 0, In::upward},
-    {Op::ldexp, 0x1p1023, 1, DBL_MAX, 0, In::downward},
-    {Op::ldexp, DBL_MAX, 1, DBL_MAX, 0, In::toward_zero},
-    {Op::ldexp, -DBL_MAX, 1, -DBL_MAX, 0, In::upward},
-    {Op::ldexp, -DBL_MAX, 1, -inf, 0, In::downward},
+    {Op::ldexp, 0x1p-1074, -1, 0.0, 0, R::nearest},  // a tie, to even: zero
+    {Op::ldexp, 0x1p-1074, -1, 0x1p-1074, 0, R::upward},
+    {Op::ldexp, 0x1p-1074, -1, 0.0, 0, R::downward},
+    {Op::ldexp, -0x1p-1074, -1, -0x1p-1074, 0, R::downward},
+    {Op::ldexp, -0x1p-1074, -1, -0.0, 0, R::toward_zero},
+    {Op::ldexp, 0x1.8p-1073, -1, 0x1p-1073, 0, R::nearest},  // a tie, to even: up
+    {Op::ldexp, 0x1.8p-1073, -1, 0x1p-1073, 0, R::upward},
+    {Op::ldexp, 0x1.8p-1073, -1, 0x1p-1074, 0, R::downward},
+    {Op::ldexp, 0x1.8p-1073, -1, 0x1p-1074, 0, R::toward_zero},
+    {Op::ldexp, 0x1p1023, 1, inf, 0, R::nearest},
+    {Op::ldexp, 0x1p1023, 1, inf, 0, R::upward},
+    {Op::ldexp, 0x1p1023, 1, DBL_MAX, 0, R::downward},
+    {Op::ldexp, DBL_MAX, 1, DBL_MAX, 0, R::toward_zero},
+    {Op::ldexp, -DBL_MAX, 1, -DBL_MAX, 0, R::upward},
+    {Op::ldexp, -DBL_MAX, 1, -inf, 0, R::downward},
     // The factor is formed first, so out-of-range powers do not split.
     {Op::ldexp, 0.5, 1024, inf, 0},
     {Op::ldexp, 0.0, 1024, nan, 0},
@@ -185,23 +185,12 @@ const Case documented[] = {
     {Op::ldexp, -1.0, INT_MIN, -0.0, 0},
 };
 
-bool holds_in(In in, ref::Rounding r) {
-    switch (in) {
-        case In::any: return true;
-        case In::nearest: return r == ref::Rounding::nearest;
-        case In::upward: return r == ref::Rounding::upward;
-        case In::downward: return r == ref::Rounding::downward;
-        case In::toward_zero: return r == ref::Rounding::toward_zero;
-    }
-    return false;
-}
-
 // Each row in each direction that it holds in.
 std::vector<std::tuple<Case, Direction>> documented_in_each_direction() {
     std::vector<std::tuple<Case, Direction>> out;
     for (const Case& c : documented)
         for (const Direction& d : directions())
-            if (holds_in(c.in, d.rounding)) out.emplace_back(c, d);
+            if (!c.in || *c.in == d.rounding) out.emplace_back(c, d);
     return out;
 }
 
