@@ -1,16 +1,27 @@
-# Shared part of the Debian cross toolchain files: set TAVO_CROSS_TRIPLE
-# (e.g. aarch64-linux-gnu) and CMAKE_SYSTEM_PROCESSOR, then include this.
-# Compilers are Debian's <triple>-gcc and <triple>-g++ packages, with
-# TAVO_CROSS_COMPILER_SUFFIX after their names if set (mingw-w64's -posix);
-# the target's libraries and headers are under /usr/<triple>.  Test programs
-# run through CMAKE_CROSSCOMPILING_EMULATOR, so that ctest runs them as they
-# are: TAVO_CROSS_EMULATOR if set, qemu-user with that sysroot otherwise.
-# The system is Linux unless CMAKE_SYSTEM_NAME is already set.
-if(NOT CMAKE_SYSTEM_NAME)
+# Shared part of the cross toolchain files: set TAVO_CROSS_TRIPLE (e.g.
+# aarch64-linux-gnu) and CMAKE_SYSTEM_PROCESSOR, then include this.
+# Compilers are Debian's <triple>-gcc and <triple>-g++ packages; the target's
+# libraries and headers are under /usr/<triple>.  Test programs run through
+# CMAKE_CROSSCOMPILING_EMULATOR, so that ctest runs them as they are:
+# TAVO_CROSS_EMULATOR if set, qemu-<processor> with that sysroot otherwise.
+#
+# A mingw-w64 triple (*-w64-mingw32) builds for Windows, with Debian's
+# posix-thread compilers (<triple>-g++-posix, so that std::thread works),
+# and runs the programs under wine through cmake/wine-run.sh, which gives
+# wine a prefix of its own in the top build tree (try_compile projects,
+# which run nothing, see their own) and finds that triple's runtime DLLs.
+if(TAVO_CROSS_TRIPLE MATCHES "-w64-mingw32$")
+  set(CMAKE_SYSTEM_NAME Windows)
+  set(tavo_compiler_suffix -posix)
+  set(CMAKE_RC_COMPILER ${TAVO_CROSS_TRIPLE}-windres)
+  set(TAVO_CROSS_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh
+      ${CMAKE_BINARY_DIR}/wineprefix ${TAVO_CROSS_TRIPLE})
+else()
   set(CMAKE_SYSTEM_NAME Linux)
+  set(tavo_compiler_suffix "")
 endif()
-set(CMAKE_C_COMPILER ${TAVO_CROSS_TRIPLE}-gcc${TAVO_CROSS_COMPILER_SUFFIX})
-set(CMAKE_CXX_COMPILER ${TAVO_CROSS_TRIPLE}-g++${TAVO_CROSS_COMPILER_SUFFIX})
+set(CMAKE_C_COMPILER ${TAVO_CROSS_TRIPLE}-gcc${tavo_compiler_suffix})
+set(CMAKE_CXX_COMPILER ${TAVO_CROSS_TRIPLE}-g++${tavo_compiler_suffix})
 
 set(TAVO_CROSS_SYSROOT /usr/${TAVO_CROSS_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH ${TAVO_CROSS_SYSROOT})

@@ -1,16 +1,18 @@
 #!/bin/sh
 # Runs a Windows program under wine, for ctest:
-#   wine-run.sh PREFIX PROGRAM [ARGS...]
+#   wine-run.sh PREFIX TRIPLE PROGRAM [ARGS...]
 # PREFIX is the wine prefix to use; it is made on first use, under a lock,
-# so that tests started in parallel do not race to make it.  DLLs are found
-# through WINEPATH, in this order: in the directories of TAVO_WINEPATH
-# (':'-separated, e.g. an installed tree's bin/), in the directory that holds
-# PREFIX (the build tree, where a shared tavo is built) and among the
-# mingw-w64 runtime DLLs (libstdc++, libgcc, winpthread).  Wine's own
-# messages are kept out of the output.
+# so that tests started in parallel do not race to make it.  TRIPLE is the
+# mingw-w64 triple the program was built with (x86_64-w64-mingw32,
+# i686-w64-mingw32).  DLLs are found through WINEPATH, in this order: in the
+# directories of TAVO_WINEPATH (':'-separated, e.g. an installed tree's
+# bin/), in the directory that holds PREFIX (the build tree, where a shared
+# tavo is built) and among that triple's runtime DLLs (libstdc++, libgcc,
+# winpthread).  Wine's own messages are kept out of the output.
 set -eu
 prefix=$1
-shift
+triple=$2
+shift 2
 mkdir -p "$prefix"
 WINEPREFIX=$(cd "$prefix" && pwd)
 WINEDEBUG=-all
@@ -30,7 +32,7 @@ fi
 path=""
 IFS=:
 for d in ${TAVO_WINEPATH:-} "$(dirname "$WINEPREFIX")" \
-         /usr/lib/gcc/x86_64-w64-mingw32/*-posix /usr/x86_64-w64-mingw32/lib; do
+         /usr/lib/gcc/"$triple"/*-posix /usr/"$triple"/lib; do
   [ -d "$d" ] && path="$path${path:+;}Z:$(cd "$d" && pwd)"
 done
 unset IFS

@@ -7,6 +7,7 @@
 # in .dll) has its export table read with OBJDUMP; since mingw-w64 links its
 # math routines into the DLL, what it calls is read from its objects,
 # CALLS_IN, and is not checked for an installed DLL, which comes without.
+# Names are compared without the prefix that a platform's C names carry.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT NM OR NOT LIB)
@@ -44,31 +45,54 @@ function(symbols out file)
   set(${out} "${names}" PARENT_SCOPE)
 endfunction()
 
+# Where the library's calls are read from, and nm's options for it.
 if(pe)
   if(NOT OBJDUMP)
     message(FATAL_ERROR "a DLL needs -DOBJDUMP")
   endif()
-  set(undefined "")
-  foreach(object IN LISTS CALLS_IN)
-    symbols(names "${object}" --undefined-only)
-    list(APPEND undefined ${names})
-  endforeach()
   set(calls_from "${CALLS_IN}")
+  set(dynamic "")
 elseif(SHARED)
-  symbols(undefined "${LIB}" -D --undefined-only)
   set(calls_from "${LIB}")
+  set(dynamic -D)
 else()
-  symbols(undefined "${LIB}" --undefined-only)
   set(calls_from "${LIB}")
+  set(dynamic "")
 endif()
 if(calls_from)
-  message(STATUS "undefined in ${calls_from}: ${undefined}")
+  set(undefined "")
+  set(defined "")
+  foreach(file IN LISTS calls_from)
+    symbols(names "${file}" ${dynamic} --undefined-only)
+    list(APPEND undefined ${names})
+    symbols(names "${file}" ${dynamic} --defined-only)
+    list(APPEND defined ${names})
+  endforeach()
+  # Where C names carry a prefix in object files (a leading underscore on
+  # 32-bit Windows), it is the one before the library's own tavo_ldexp; the
+  # names are compared without it.
+  set(prefix "")
+  set(found OFF)
+  foreach(name IN LISTS defined)
+    if(name MATCHES "^(_*)tavo_ldexp$")
+      set(prefix "${CMAKE_MATCH_1}")
+      set(found ON)
+    endif()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "${calls_from} defines no tavo_ldexp")
+  endif()
+  if(prefix)
+    list(TRANSFORM undefined REPLACE "^${prefix}" "")
+  endif()
+  message(STATUS "undefined in ${calls_from} (C prefix '${prefix}'): ${undefined}")
   foreach(needed pow log)
     if(NOT needed IN_LIST undefined)
       message(FATAL_ERROR "${calls_from} does not call ${needed}")
     endif()
   endforeach()
-  foreach(banned ldexp ldexpf ldexpl scalbn scalbln exp2 frexp ilogb logb log2
+  foreach(banned ldexp ldexpf ldexpl scalbn scalbnf scalbnl scalbln scalblnf scalblnl
+                 exp2 exp2f exp2l frexp frexpf frexpl ilogb logb log2
                  __exp2_finite __pow_finite __log_finite)
     if(banned IN_LIST undefined)
       message(FATAL_ERROR "${calls_from} calls ${banned}")

@@ -10,19 +10,22 @@
 
 namespace ref {
 
-inline std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
-inline double from_bits(std::uint64_t b) { return std::bit_cast<double>(b); }
+// (By reference: on the x87, copying a double through a register would
+// quiet a signalling NaN.)
+constexpr std::uint64_t bits(const double& v) { return std::bit_cast<std::uint64_t>(v); }
+constexpr double from_bits(std::uint64_t b) { return std::bit_cast<double>(b); }
 
 constexpr std::uint64_t sign_mask = 0x8000000000000000ull;
 constexpr std::uint64_t frac_mask = 0x000FFFFFFFFFFFFFull;
 constexpr std::uint64_t hidden = 0x0010000000000000ull;
-constexpr std::uint64_t quiet_nan = 0x7FF8000000000000ull;
+// A NaN, for the NaN results: same() matches any NaN to any NaN, so which
+// NaNs count as quiet (a platform's convention) plays no part here.
+constexpr std::uint64_t a_nan = 0x7FF8000000000000ull;
 constexpr std::uint64_t infinity = 0x7FF0000000000000ull;
 
-inline int biased_exponent(double v) { return static_cast<int>((bits(v) >> 52) & 0x7FF); }
-inline bool is_nan(double v) { return biased_exponent(v) == 0x7FF && (bits(v) & frac_mask) != 0; }
+inline int biased_exponent(const double& v) { return static_cast<int>((bits(v) >> 52) & 0x7FF); }
+inline bool is_nan(const double& v) { return biased_exponent(v) == 0x7FF && (bits(v) & frac_mask) != 0; }
 inline bool is_inf(double v) { return (bits(v) & ~sign_mask) == infinity; }
-inline bool is_quiet_nan(double v) { return is_nan(v) && (bits(v) & (quiet_nan & frac_mask)) != 0; }
 
 // +2^n for n in [-1074, 1023], built directly in the fields.
 inline double pow2(int n) {
@@ -101,13 +104,13 @@ inline double round_to_double(bool negative, std::uint64_t m, int k,
 // -1074), then one multiplication rounded in direction r.
 inline double ldexp_factor_first(double x, long long n, Rounding r = Rounding::nearest) {
     const bool negative = (bits(x) & sign_mask) != 0;
-    if (is_nan(x)) return from_bits(quiet_nan);
+    if (is_nan(x)) return from_bits(a_nan);
     if (n > 1023) {
-        if (x == 0.0) return from_bits(quiet_nan);
+        if (x == 0.0) return from_bits(a_nan);
         return from_bits((negative ? sign_mask : 0) | infinity);
     }
     if (n < -1074) {
-        if (is_inf(x)) return from_bits(quiet_nan);
+        if (is_inf(x)) return from_bits(a_nan);
         return from_bits(negative ? sign_mask : 0);
     }
     if (is_inf(x)) return x;

@@ -13,47 +13,41 @@
 #include <ostream>
 #include <random>
 #include <string>
+#ifndef TAVO_TESTS_WITHOUT_THREADS
 #include <thread>
+#endif
 #include <tuple>
 #include <vector>
 
 #include "ieee_reference.h"
+#include "platform_probe.h"
 
 namespace {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
-const double nan = ref::from_bits(ref::quiet_nan);
+constexpr double nan = probe::quiet_nan;
+constexpr double signalling_nan = probe::signalling_nan;
 constexpr int unwritten = 0x5A5A5A5A;
-const double signalling_nan = ref::from_bits(0x7FF0000000000001ull);
 
 // --- Rounding directions ------------------------------------------------------
-// Every sweep and table below runs in each direction this platform has.
-// tavo_frexp's answers are the same in all of them; tavo_ldexp's product is
-// rounded in the direction set.
+// Every sweep and table below runs in each direction that fesetround accepts
+// here.  The reference rounds as the arithmetic then really does: where a
+// direction is accepted but ignored, that is to nearest.  tavo_frexp's
+// answers are the same in all of them; tavo_ldexp's product is rounded in
+// the direction in effect.
 
-struct Direction {
-    const char* name;
-    int mode;  // the FE_ macro
-    ref::Rounding rounding;
-};
+using probe::Direction;
 
-const std::vector<Direction>& directions() {
-    static const std::vector<Direction> all = {
-        {"to_nearest", FE_TONEAREST, ref::Rounding::nearest},
-#ifdef FE_UPWARD
-        {"upward", FE_UPWARD, ref::Rounding::upward},
-#endif
-#ifdef FE_DOWNWARD
-        {"downward", FE_DOWNWARD, ref::Rounding::downward},
-#endif
-#ifdef FE_TOWARDZERO
-        {"toward_zero", FE_TOWARDZERO, ref::Rounding::toward_zero},
-#endif
-    };
-    return all;
-}
+const std::vector<Direction>& directions() { return probe::directions_probed().accepted; }
 
+}  // namespace
+
+// GoogleTest finds a parameter's printer beside its type.
+namespace probe {
 void PrintTo(const Direction& d, std::ostream* os) { *os << d.name; }
+}  // namespace probe
+
+namespace {
 
 // Sets a direction for the life of a test body; back to nearest after.
 class Rounded {
@@ -67,11 +61,25 @@ public:
 
     // Whether the direction is still the one set: the routines must put
     // back whatever they change.
-    bool intact() const { return std::fegetround() == d_.mode; }
+    bool intact() const { return std::fegetround() == d_.read_back; }
 
 private:
     const Direction& d_;
 };
+
+// The directions found, once in every run's output; the suite relies on
+// to nearest being there, and on every other direction either working or
+// being ignored, never rounding some third way.
+TEST(Platform, RoundingDirections) {
+    std::printf("%s\n", probe::directions_summary().c_str());
+    bool nearest = false;
+    for (const Direction& d : directions()) {
+        if (d.mode == FE_TONEAREST) nearest = d.in_effect();
+        EXPECT_TRUE(d.in_effect() || d.rounding == ref::Rounding::nearest)
+            << d.name << " rounds " << probe::rounding_name(d.rounding);
+    }
+    EXPECT_TRUE(nearest) << "rounding to nearest is not in effect";
+}
 
 // --- What the routines take from the math library ----------------------------
 // If these fail, the platform's pow or log does not give what the routines
@@ -220,29 +228,54 @@ TEST_P(Documented, GivesTheStatedResult) {
 INSTANTIATE_TEST_SUITE_P(Table, Documented, ::testing::ValuesIn(documented_in_each_direction()));
 
 // --- Returned values are true doubles ------------------------------------
-// Compared straight from the call, with no store in between: where double
-// arithmetic runs in wider registers, a value with extra range or precision
-// would compare unequal here.
+// Compared straight from the call, with no store in between, in every
+// direction: where double arithmetic runs in wider registers, a value with
+// extra range or precision would compare unequal here.  The expected values
+// are fixed before the call.
 
-TEST(TrueDoubles, LdexpResultsCompareEqualStraightFromTheCall) {
-    volatile double tiny = 0x1p-1074, tie = 0x1.8p-1073, big = 0x1p1023, one = 1.0;
-    EXPECT_TRUE(tavo_ldexp(tiny, -1) == 0.0);
-    EXPECT_TRUE(tavo_ldexp(tie, -1) == 0x1p-1073);
-    EXPECT_TRUE(tavo_ldexp(big, 1) == inf);
-    EXPECT_TRUE(tavo_ldexp(one, 1024) == inf);
-    EXPECT_TRUE(tavo_ldexp(one, -1075) == 0.0);
-    EXPECT_TRUE(tavo_ldexp(one, -1074) == 0x1p-1074);
-    EXPECT_TRUE(tavo_ldexp(0x1.fffffffffffffp-1, -1074) == 0x1p-1074);
+class TrueDoubles : public ::testing::TestWithParam<Direction> {};
+
+TEST_P(TrueDoubles, LdexpResultsCompareEqualStraightFromTheCall) {
+    const Direction& d = GetParam();
+    struct Row {
+        double x;
+        int n;
+    };
+    const Row rows[] = {{0x1p-1074, -1}, {0x1.8p-1073, -1}, {-0x1.8p-1073, -1},
+                        {0x1p1023, 1},   {-DBL_MAX, 1},      {1.0, 1024},
+                        {1.0, -1075},    {1.0, -1074},      {0x1.fffffffffffffp-1, -1074},
+                        {0x1.fffffffffffffp-1, -1022},      {1.0 + 0x1p-52, -1074}};
+    const Rounded rounded(d);
+    for (const Row& r : rows) {
+        const double want = ref::ldexp_factor_first(r.x, r.n, d.rounding);
+        volatile double x = r.x;
+        EXPECT_TRUE(tavo_ldexp(x, r.n) == want)
+            << "tavo_ldexp(" << ref::hex(r.x) << ", " << r.n << ") " << d.name << " != "
+            << ref::hex(want) << " straight from the call";
+    }
 }
 
-TEST(TrueDoubles, FrexpResultsCompareEqualStraightFromTheCall) {
-    volatile double x = 0x1.ffffffffffff8p-1025, max = DBL_MAX;
-    int e = 0;
-    EXPECT_TRUE(tavo_frexp(x, &e) == 0x1.ffffffffffff8p-1);
-    EXPECT_EQ(e, -1024);
-    EXPECT_TRUE(tavo_frexp(max, &e) == 0x1.fffffffffffffp-1);
-    EXPECT_EQ(e, 1024);
+TEST_P(TrueDoubles, FrexpResultsCompareEqualStraightFromTheCall) {
+    const Direction& d = GetParam();
+    const double xs[] = {0x1.ffffffffffff8p-1025, DBL_MAX, 0x1p-1074, 0x1.0000000000001p+0, 0.1};
+    const Rounded rounded(d);
+    for (const double v : xs) {
+        const ref::Split want = ref::frexp_fields(v);
+        volatile double x = v;
+        int e = unwritten;
+        EXPECT_TRUE(tavo_frexp(x, &e) == want.f)
+            << "tavo_frexp(" << ref::hex(v) << ") " << d.name << " != " << ref::hex(want.f)
+            << " straight from the call";
+        EXPECT_EQ(e, want.e) << "tavo_frexp(" << ref::hex(v) << ") " << d.name;
+    }
 }
+
+std::string direction_name(const ::testing::TestParamInfo<Direction>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounding, TrueDoubles, ::testing::ValuesIn(directions()),
+                         direction_name);
 
 // --- Every binade, against the field-decoding reference --------------------
 
@@ -313,10 +346,6 @@ TEST_P(EveryBinade, LdexpOfTheSplitGivesXBackBelow2To1023) {
             if (++failures == 20) return;
         }
     }
-}
-
-std::string direction_name(const ::testing::TestParamInfo<Direction>& info) {
-    return info.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rounding, EveryBinade, ::testing::ValuesIn(directions()),
@@ -404,47 +433,68 @@ TEST_P(SideEffects, ASignallingNanComesBackQuiet) {
     const Direction& d = GetParam();
     const Rounded rounded(d);
     int e = unwritten;
+    ASSERT_FALSE(probe::is_quiet_nan(signalling_nan))
+        << "this platform's signalling NaN " << std::hex << ref::bits(signalling_nan)
+        << " counts as quiet";
     const double f = tavo_frexp(signalling_nan, &e);
-    EXPECT_TRUE(ref::is_quiet_nan(f)) << "tavo_frexp(sNaN) " << d.name << " = " << ref::hex(f);
+    EXPECT_TRUE(probe::is_quiet_nan(f)) << "tavo_frexp(sNaN) " << d.name << " = " << ref::hex(f);
     EXPECT_EQ(e, 0);
     const double l = tavo_ldexp(signalling_nan, 3);
-    EXPECT_TRUE(ref::is_quiet_nan(l)) << "tavo_ldexp(sNaN, 3) " << d.name << " = " << ref::hex(l);
+    EXPECT_TRUE(probe::is_quiet_nan(l)) << "tavo_ldexp(sNaN, 3) " << d.name << " = " << ref::hex(l);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rounding, SideEffects, ::testing::ValuesIn(directions()),
                          direction_name);
 
 // --- Threads ------------------------------------------------------------------
+// Left out of builds for platforms without threads (or whose emulator cannot
+// run them).
 
-TEST(Threads, ConcurrentCallsGiveTheSameAnswers) {
-#ifdef TAVO_TESTS_WITHOUT_THREADS
-    GTEST_SKIP() << "this build's emulator cannot run threads";
-#endif
+#ifndef TAVO_TESTS_WITHOUT_THREADS
+// Threads call both routines at once, each in a direction of its own (the
+// direction is a thread's own state), and check every answer against the
+// reference and that their own direction stays as they set it.
+TEST(Threads, ConcurrentCallsInDifferentDirectionsGiveTheirOwnAnswers) {
     const std::vector<double> xs = every_binade();
-    std::vector<double> f1(xs.size()), l1(xs.size());
-    std::vector<int> e1(xs.size());
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        f1[i] = tavo_frexp(xs[i], &e1[i]);
-        l1[i] = tavo_ldexp(xs[i], static_cast<int>(i % 2200) - 1100);
-    }
+    const auto power = [](std::size_t i) { return static_cast<int>(i % 2200) - 1100; };
+    std::vector<ref::Split> split(xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) split[i] = ref::frexp_fields(xs[i]);
+    std::vector<std::vector<double>> scaled_in(directions().size());
+    for (std::size_t k = 0; k < directions().size(); ++k)
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            scaled_in[k].push_back(ref::ldexp_factor_first(xs[i], power(i), directions()[k].rounding));
+
     constexpr int n_threads = 8;
-    std::vector<int> mismatches(n_threads, 0);
+    std::vector<int> wrong(n_threads, 0), direction_lost(n_threads, 0);
     std::vector<std::thread> pool;
     for (int t = 0; t < n_threads; ++t) {
         pool.emplace_back([&, t] {
-            for (int round = 0; round < 4; ++round) {
+            const std::size_t k = static_cast<std::size_t>(t) % directions().size();
+            const Direction& d = directions()[k];
+            if (std::fesetround(d.mode) != 0) {
+                ++direction_lost[t];
+                return;
+            }
+            for (int round = 0; round < 2; ++round) {
                 for (std::size_t i = 0; i < xs.size(); ++i) {
                     int e = unwritten;
                     const double f = tavo_frexp(xs[i], &e);
-                    const double l = tavo_ldexp(xs[i], static_cast<int>(i % 2200) - 1100);
-                    if (!ref::same(f, f1[i]) || e != e1[i] || !ref::same(l, l1[i]))
-                        ++mismatches[t];
+                    if (std::fegetround() != d.read_back) ++direction_lost[t];
+                    const double l = tavo_ldexp(xs[i], power(i));
+                    if (std::fegetround() != d.read_back) ++direction_lost[t];
+                    if (!ref::same(f, split[i].f) || e != split[i].e || !ref::same(l, scaled_in[k][i]))
+                        ++wrong[t];
                 }
             }
         });
     }
     for (auto& th : pool) th.join();
-    for (int t = 0; t < n_threads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+    for (int t = 0; t < n_threads; ++t) {
+        const char* name = directions()[static_cast<std::size_t>(t) % directions().size()].name;
+        EXPECT_EQ(wrong[t], 0) << "thread " << t << " (" << name << "): wrong answers";
+        EXPECT_EQ(direction_lost[t], 0) << "thread " << t << " (" << name << "): direction changed";
+    }
 }
+#endif
 
 }  // namespace

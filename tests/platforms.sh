@@ -1,42 +1,81 @@
 #!/usr/bin/env bash
 # Builds tavo and runs its whole test suite on each platform it claims:
-#   tests/platforms.sh [gcc] [clang] [i686] [aarch64] [s390x] [windows] [windows-dll]
-# (all of them when none is named).  gcc and clang build for this x86-64
-# machine; i686 (x87), aarch64 and s390x (big-endian) cross-compile with
-# Debian's g++-<triple> and run under qemu-user, or natively for i686 where
-# the kernel runs 32-bit programs; windows (static library) and windows-dll
-# cross-compile with Debian's mingw-w64 and run under wine.  Needs the
-# packages that .ci/run installs.
+#   tests/platforms.sh [PLATFORM...]     (all of them when none is named)
+#
+#   gcc, clang        this x86-64 machine
+#   i686              i386 with the x87, natively or under qemu-i386
+#   aarch64 armhf armel mips64el ppc64el riscv64 s390x
+#                     Debian's g++-<triple>, under qemu-user
+#   windows windows-dll windows-i686 windows-i686-dll
+#                     Debian's mingw-w64, static library or DLL, under wine
+#
+# Needs the packages that .ci/run installs.  Platforms are built and tested
+# TAVO_PLATFORM_JOBS at a time (default 2), each with the machine's cores;
+# a platform's output is printed whole when it is done, ending with ctest's
+# summary and the rounding directions the suite found in effect there.
 # Build trees go to build-platform-<name>/.  Exits non-zero if any fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
+all=(gcc clang i686 aarch64 armhf armel mips64el ppc64el riscv64 s390x
+     windows windows-dll windows-i686 windows-i686-dll)
 platforms=("$@")
-((${#platforms[@]})) || platforms=(gcc clang i686 aarch64 s390x windows windows-dll)
+((${#platforms[@]})) || platforms=("${all[@]}")
+at_once=${TAVO_PLATFORM_JOBS:-2}
 jobs=$(nproc)
-failed=()
 
-for p in "${platforms[@]}"; do
-  dir="build-platform-$p"
-  case "$p" in
+args_for() {
+  case "$1" in
     gcc) args=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++) ;;
     clang) args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
-    i686|aarch64|s390x|windows) args=("-DCMAKE_TOOLCHAIN_FILE=$PWD/cmake/toolchain-$p.cmake") ;;
-    windows-dll) args=("-DCMAKE_TOOLCHAIN_FILE=$PWD/cmake/toolchain-windows.cmake" -DBUILD_SHARED_LIBS=ON) ;;
-    *) echo "unknown platform: $p" >&2; exit 2 ;;
+    *-dll) args=("-DCMAKE_TOOLCHAIN_FILE=$PWD/cmake/toolchain-${1%-dll}.cmake" -DBUILD_SHARED_LIBS=ON) ;;
+    *) args=("-DCMAKE_TOOLCHAIN_FILE=$PWD/cmake/toolchain-$1.cmake") ;;
   esac
+  [[ -f ${args[0]#-DCMAKE_TOOLCHAIN_FILE=} || ${args[0]} != -DCMAKE_TOOLCHAIN_FILE=* ]]
+}
+
+for p in "${platforms[@]}"; do
+  args_for "$p" || { echo "unknown platform: $p" >&2; exit 2; }
+done
+
+# One platform, start to end; its output goes to build-platform-<p>.log.
+run() {
+  local p=$1 dir="build-platform-$1" start=$SECONDS
+  args_for "$p"
   echo "== $p"
   if cmake -S . -B "$dir" "${args[@]}" >"$dir.configure.log" 2>&1 \
      && cmake --build "$dir" -j "$jobs" \
      && ctest --test-dir "$dir" --output-on-failure -j "$jobs"; then
-    echo "== $p: passed"
+    status=passed
   else
     [[ -s "$dir.configure.log" ]] && tail -20 "$dir.configure.log"
-    echo "== $p: FAILED"
-    failed+=("$p")
+    status=FAILED
   fi
   rm -f "$dir.configure.log"
+  grep -h -m1 "rounding directions" "$dir/Testing/Temporary/LastTest.log" 2>/dev/null \
+    | sed "s/^/== $p: /"
+  echo "== $p: $status in $((SECONDS - start)) s"
+  [[ $status == passed ]]
+}
+
+declare -A pid_of=()
+failed=()
+finish() {  # waits for one platform and prints its log
+  local done_pid p
+  wait -n -p done_pid
+  local rc=$?
+  p=${pid_of[$done_pid]}
+  unset "pid_of[$done_pid]"
+  cat "build-platform-$p.log"
+  rm -f "build-platform-$p.log"
+  ((rc == 0)) || failed+=("$p")
+}
+for p in "${platforms[@]}"; do
+  while ((${#pid_of[@]} >= at_once)); do finish; done
+  run "$p" >"build-platform-$p.log" 2>&1 &
+  pid_of[$!]=$p
 done
+while ((${#pid_of[@]})); do finish; done
 
 if ((${#failed[@]})); then
   echo "platforms failed: ${failed[*]}"
