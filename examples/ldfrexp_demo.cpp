@@ -11,7 +11,6 @@
 #include "sys/ldfrexp.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,12 +19,16 @@
 
 namespace {
 
-// The shortest text that reads back as the same double.
+// The shortest %g text that reads back as the same double (printf rather
+// than std::to_chars, which some C++ libraries lack for doubles).
 std::string shortest(double v) {
     char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    if (ec != std::errc()) return "?";
-    return std::string(buf, end);
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        const double back = std::strtod(buf, nullptr);
+        if (back == v || (back != back && v != v)) break;
+    }
+    return buf;
 }
 
 enum class Parsed { number, not_a_number, out_of_range };

@@ -16,7 +16,9 @@
 #if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
 #error "sys/ldfrexp.cpp needs IEEE floating point: compile it with -fno-fast-math"
 #endif
-#if defined(__clang__)
+// (WebAssembly has no rounding directions, and clang supports neither the
+// pragma nor -frounding-math there.)
+#if defined(__clang__) && !defined(__wasm__)
 #pragma STDC FENV_ACCESS ON
 #elif defined(_MSC_VER)
 #pragma fenv_access(on)

@@ -12,8 +12,15 @@ namespace ref {
 
 // (By reference: on the x87, copying a double through a register would
 // quiet a signalling NaN.)
+// (__builtin_bit_cast where the C++ library has no std::bit_cast, as
+// Emscripten's does not.)
+#if defined(__cpp_lib_bit_cast)
 constexpr std::uint64_t bits(const double& v) { return std::bit_cast<std::uint64_t>(v); }
 constexpr double from_bits(std::uint64_t b) { return std::bit_cast<double>(b); }
+#else
+constexpr std::uint64_t bits(const double& v) { return __builtin_bit_cast(std::uint64_t, v); }
+constexpr double from_bits(std::uint64_t b) { return __builtin_bit_cast(double, b); }
+#endif
 
 constexpr std::uint64_t sign_mask = 0x8000000000000000ull;
 constexpr std::uint64_t frac_mask = 0x000FFFFFFFFFFFFFull;
