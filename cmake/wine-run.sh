@@ -28,6 +28,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
+# Keep the prefix's wineserver up for 30 s after its last program ends, so
+# that the next test does not connect to a server that is shutting down
+# ("recvmsg: Connection reset by peer").  If one already runs, this one
+# simply exits.
+wineserver -p30 >/dev/null 2>&1 || true
 # Unix directories as wine sees them: on drive Z:, which is /.
 path=""
 IFS=:

@@ -8,6 +8,11 @@
 #                     Debian's g++-<triple>, under qemu-user
 #   windows windows-dll windows-i686 windows-i686-dll
 #                     Debian's mingw-w64, static library or DLL, under wine
+#   wasm32-wasi       Debian's clang and wasi-libc, under node's WASI
+#   emscripten        Debian's emscripten, under node
+#   cortex-m3 cortex-m4f cortex-m7
+#                     bare metal: arm-none-eabi-gcc and picolibc, on an MPS2
+#                     board under qemu-system-arm, with semihosting
 #
 # Needs the packages that .ci/run installs.  Platforms are built and tested
 # TAVO_PLATFORM_JOBS at a time (default 2), each with the machine's cores;
@@ -18,7 +23,8 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 all=(gcc clang i686 aarch64 armhf armel mips64el ppc64el riscv64 s390x
-     windows windows-dll windows-i686 windows-i686-dll)
+     windows windows-dll windows-i686 windows-i686-dll
+     wasm32-wasi emscripten cortex-m3 cortex-m4f cortex-m7)
 platforms=("$@")
 ((${#platforms[@]})) || platforms=("${all[@]}")
 at_once=${TAVO_PLATFORM_JOBS:-2}
