@@ -19,8 +19,8 @@ if(TAVO_I686_RUNNER STREQUAL "native")
 else()
   set(TAVO_CROSS_EMULATOR qemu-i386 -L /usr/i686-linux-gnu)
   # qemu-i386 (seen with Debian 12's qemu-user 7.2) never returns from a
-  # program that starts a thread, so the tests that start threads are
-  # skipped, with a message, under it.
+  # program that starts a thread, so the tests that start threads are left
+  # out of the build under it.
   set(TAVO_TESTS_WITHOUT_THREADS ON)
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)

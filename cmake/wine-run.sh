@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs a Windows program under wine, for ctest:
 #   wine-run.sh PREFIX TRIPLE PROGRAM [ARGS...]
-# PREFIX is the wine prefix to use; it is made on first use, under a lock,
-# so that tests started in parallel do not race to make it.  TRIPLE is the
+#   wine-run.sh PREFIX TRIPLE --init      (only make the prefix)
+# PREFIX is the wine prefix to use, made on first use.  TRIPLE is the
 # mingw-w64 triple the program was built with (x86_64-w64-mingw32,
 # i686-w64-mingw32).  DLLs are found through WINEPATH, in this order: in the
 # directories of TAVO_WINEPATH (':'-separated, e.g. an installed tree's
@@ -19,20 +19,25 @@ WINEDEBUG=-all
 # No Mono or Gecko installers on first start: console programs need neither.
 WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  (
-    flock 9
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-      wineboot --init >/dev/null 2>&1 || true
-      wineserver --wait || true
-    fi
-  ) 9>"$WINEPREFIX.lock"
-fi
-# Keep the prefix's wineserver up for 30 s after its last program ends, so
-# that the next test does not connect to a server that is shutting down
-# ("recvmsg: Connection reset by peer").  If one already runs, this one
-# simply exits.
-wineserver -p30 >/dev/null 2>&1 || true
+# Under a lock, so that tests started in parallel do not race: make the
+# prefix on first use; and start its wineserver if none runs, kept up for
+# 60 s after its last program ends, so that the next test does not connect
+# to a server that is shutting down ("recvmsg: Connection reset by peer").
+# A new server's first program starts wine's background services, which
+# live as long as the server: that program is a throwaway one with no
+# output, so that the services do not hold a test's output open (nor the
+# lock).
+(
+  flock 9
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
+    wineserver --wait 9>&- || true
+  fi
+  if wineserver -p60 </dev/null >/dev/null 2>&1 9>&-; then
+    wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
+  fi
+) 9>"$WINEPREFIX.lock"
+[ "${1:-}" = "--init" ] && exit 0
 # Unix directories as wine sees them: on drive Z:, which is /.
 path=""
 IFS=:
