@@ -150,9 +150,13 @@ inline bool same(double a, double b) {
     return bits(a) == bits(b);
 }
 
+// %a, or for a NaN its encoding, which %a does not show.
 inline std::string hex(double v) {
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%a", v);
+    if (is_nan(v))
+        std::snprintf(buf, sizeof buf, "nan 0x%016llx", static_cast<unsigned long long>(bits(v)));
+    else
+        std::snprintf(buf, sizeof buf, "%a", v);
     return buf;
 }
 

@@ -434,7 +434,7 @@ TEST_P(SideEffects, ASignallingNanComesBackQuiet) {
     const Rounded rounded(d);
     int e = unwritten;
     ASSERT_FALSE(probe::is_quiet_nan(signalling_nan))
-        << "this platform's signalling NaN " << std::hex << ref::bits(signalling_nan)
+        << "this platform's signalling NaN " << ref::hex(signalling_nan)
         << " counts as quiet";
     const double f = tavo_frexp(signalling_nan, &e);
     EXPECT_TRUE(probe::is_quiet_nan(f)) << "tavo_frexp(sNaN) " << d.name << " = " << ref::hex(f);
