@@ -59,22 +59,27 @@ struct Directions {
 
 inline const Directions& directions_probed() {
     static const Directions probed = [] {
-        const std::vector<Direction> macros = {
+        struct Macro {
+            const char* name;
+            int mode;
+            ref::Rounding declared;
+        };
+        const std::vector<Macro> macros = {
 #ifdef FE_TONEAREST
-            {"to_nearest", FE_TONEAREST, ref::Rounding::nearest, ref::Rounding::nearest, 0},
+            {"to_nearest", FE_TONEAREST, ref::Rounding::nearest},
 #endif
 #ifdef FE_UPWARD
-            {"upward", FE_UPWARD, ref::Rounding::upward, ref::Rounding::upward, 0},
+            {"upward", FE_UPWARD, ref::Rounding::upward},
 #endif
 #ifdef FE_DOWNWARD
-            {"downward", FE_DOWNWARD, ref::Rounding::downward, ref::Rounding::downward, 0},
+            {"downward", FE_DOWNWARD, ref::Rounding::downward},
 #endif
 #ifdef FE_TOWARDZERO
-            {"toward_zero", FE_TOWARDZERO, ref::Rounding::toward_zero, ref::Rounding::toward_zero, 0},
+            {"toward_zero", FE_TOWARDZERO, ref::Rounding::toward_zero},
 #endif
         };
         Directions d;
-        for (const Direction& m : macros) {
+        for (const Macro& m : macros) {
             if (std::fesetround(m.mode) != 0) {
                 d.refused.push_back(m.name);
                 continue;
