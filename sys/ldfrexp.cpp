@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // tavo ldfrexp: power-of-two scaling and splitting, computed from pow, log
 // and ceil alone.  No routine here reads the bits of a double.
 
-#include "sys/ldfrexp.h"
+#include "ldfrexp.h"
 
 #include <cfenv>
 #include <cfloat>
@@ -12,7 +13,10 @@
 // that is neither folded at compile time nor moved across a change of the
 // rounding direction.  The build adds the options that give them (among them
 // -frounding-math); a build that drops the fast-math ones gets an error
-// rather than wrong answers.
+// rather than wrong answers.  Compiled bare, with none of those options, the
+// code still holds: the direction probe reads a volatile, which no compiler
+// may fold, and every constant is written as a long double literal that is
+// exactly a double, so that -fsingle-precision-constant cannot shorten it.
 #if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
 #error "sys/ldfrexp.cpp needs IEEE floating point: compile it with -fno-fast-math"
 #endif
@@ -41,12 +45,19 @@ inline double to_double(const double v) {
 inline double to_double(const double v) { return v; }
 #endif
 
-// The double nearest to ln 2 (0x1.62e42fefa39efp-1).
-constexpr double ln2 = 0.6931471805599453;
-constexpr double two = 2.0;
-constexpr double one = 1.0;
-constexpr double half = 0.5;
-constexpr double two_to_1023 = 0x1p1023;
+// The double nearest to ln 2, 0.6931471805599453.
+constexpr double ln2 = static_cast<double>(0x1.62e42fefa39efp-1L);
+constexpr double two = static_cast<double>(2.0L);
+constexpr double one = static_cast<double>(1.0L);
+constexpr double half = static_cast<double>(0.5L);
+constexpr double two_to_1023 = static_cast<double>(0x1p1023L);
+// The largest finite double and the smallest normal one.
+constexpr double largest = static_cast<double>(0x1.fffffffffffffp1023L);
+constexpr double smallest_normal = static_cast<double>(0x1p-1022L);
+
+// Comparisons that a NaN may reach are the quiet ones, which raise no
+// FE_INVALID for a quiet NaN (the plain <= and >= signal on any NaN).
+inline bool finite_magnitude(const double ax) { return std::islessequal(ax, largest); }
 
 // The rare cases are kept out of line, so that the common case (a normal x,
 // to nearest, whose estimate needs at most the final check) runs straight
@@ -70,23 +81,30 @@ constexpr double two_to_1023 = 0x1p1023;
 // a quarter of an ulp above 2 and a tie just below it (broken to 2, the even
 // neighbour).  Upward the sum becomes 2 + 2^-51; downward and toward zero
 // the difference becomes 2 - 2^-52.  The probe shares its 2 with the base
-// handed to pow.
-constexpr double probe_step = 0x1p-53;
+// handed to pow.  The step is read through a volatile, so that a compiler
+// that assumes the default direction (g++ without -frounding-math) cannot
+// fold the comparison to a constant.  Both sums are inexact in every
+// direction, so the probe raises FE_INEXACT; no probe that tells upward
+// from to nearest can avoid it, since only an inexact operation depends on
+// the direction.
+constexpr double probe_step = static_cast<double>(0x1p-53L);
 inline bool rounds_to_nearest() {
-    return !(to_double(two + probe_step) > to_double(two - probe_step));
+    volatile double step = probe_step;
+    return !(to_double(two + step) > to_double(two - step));
 }
 
 // Switches to nearest and returns the caller's direction, which
 // leave_nearest puts back.  (Plain calls rather than an object with a
 // destructor: the library must link into C programs, with no C++ runtime.)
+// The direction is put back whatever its value: the FE_ macros may be
+// negative (SPARC's FE_UPWARD and FE_DOWNWARD are), and a value that
+// fegetround could not read is one that fesetround refuses, harmlessly.
 inline int enter_nearest() {
     const int saved = std::fegetround();
     std::fesetround(FE_TONEAREST);
     return saved;
 }
-inline void leave_nearest(const int saved) {
-    if (saved >= 0) std::fesetround(saved);
-}
+inline void leave_nearest(const int saved) { std::fesetround(saved); }
 #else
 // No rounding direction but to nearest on this platform.
 inline bool rounds_to_nearest() { return true; }
@@ -98,9 +116,11 @@ inline bool rounds_to_nearest() { return true; }
 // and zero below.
 inline double factor(const double n) { return to_double(std::pow(two, n)); }
 
-// x times 2^n, in whatever direction is set: a power of two times a double
-// is exact before its final rounding, so the one rounding of the product is
-// the only one.
+// x times 2^n: a power of two times a double is exact before its final
+// rounding, so the one rounding of the product is the only one.  The factor
+// is exact only when rounding to nearest (pow's own result follows the
+// direction), so callers use it only then; scale_directed is the way for
+// the other directions.
 inline double scale_by(const double x, const double n) { return to_double(factor(n) * x); }
 inline double scale(const double x, const int e) { return scale_by(x, static_cast<double>(e)); }
 
@@ -122,7 +142,7 @@ TAVO_COLD double scale_directed(const double x, const int e) {
 // --- Splitting ---------------------------------------------------------------
 
 // The estimate: ceil(log2 |x|), with the logarithm and the quotient each
-// rounded to double.  For finite nonzero x it lies in [-1074, 1025], and is
+// rounded to double.  For finite nonzero x it lies in [-1074, 1024], and is
 // off by at most one next to a power of two.
 inline double estimate(const double ax) {
     return std::ceil(to_double(to_double(std::log(ax)) / ln2));
@@ -138,7 +158,7 @@ inline double held(const double c) { return c < highest_estimate ? c : highest_e
 // halvings or one doubling, all exact), stores the exponent and returns it.
 // An infinite f comes only from an infinite x, which is returned as it is.
 TAVO_COLD double normalise(const double x, double f, int ei, int *const e) {
-    if (!(std::fabs(f) <= DBL_MAX)) {
+    if (!finite_magnitude(std::fabs(f))) {
         *e = 0;
         return x;
     }
@@ -163,7 +183,7 @@ TAVO_NOINLINE double split_to_nearest(const double x, int *const e) {
         *e = 0;
         return 0.0;
     }
-    if (!(std::fabs(x) <= DBL_MAX)) {
+    if (!finite_magnitude(std::fabs(x))) {
         *e = 0;
         return to_double(x + x);
     }
@@ -202,7 +222,8 @@ extern "C" double tavo_frexp(const double x, int *const e) {
     // estimate (log(inf) is inf, held at 1022) and leaves through the final
     // check, its scaled value being infinite.
     const double ax = std::fabs(x);
-    if (!(ax >= DBL_MIN) || !rounds_to_nearest()) [[unlikely]] return split_rare(x, e);
+    if (!std::isgreaterequal(ax, smallest_normal) || !rounds_to_nearest()) [[unlikely]]
+        return split_rare(x, e);
 
     const double c = held(estimate(ax));
     const int ei = static_cast<int>(c);
