@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tavo_frexp and tavo_ldexp per call, against the floor of their design
 // (the same pow/log/ceil step with nothing around it, behind one call) and
 // against std::frexp and std::ldexp.  Inputs spread over the whole exponent
@@ -6,7 +7,7 @@
 //
 //   ldfrexp_bench [google benchmark options]
 
-#include "sys/ldfrexp.h"
+#include <tavo/sys/ldfrexp.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared part of the bare-metal Arm toolchain files: set TAVO_ARM_CPU_FLAGS
 # (the -mcpu, -mfpu and -mfloat-abi options) and TAVO_MPS2_MACHINE (the qemu
 # board), then include this.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared part of the cross toolchain files: set TAVO_CROSS_TRIPLE (e.g.
 # aarch64-linux-gnu) and CMAKE_SYSTEM_PROCESSOR, then include this.
 # Compilers are Debian's <triple>-gcc and <triple>-g++ packages; the target's

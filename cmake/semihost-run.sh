@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs a bare-metal Arm program on an MPS2 board under qemu-system-arm, for
 # ctest:
 #   semihost-run.sh MACHINE PROGRAM [ARGS...]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 32-bit Arm with software floating point: Debian's g++-arm-linux-gnueabi,
 # tests under qemu-arm.  Double arithmetic is done by libgcc and always
 # rounds to nearest, whatever fesetround accepts.

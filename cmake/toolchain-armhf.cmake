@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 32-bit Arm with hardware floating point (VFP): Debian's
 # g++-arm-linux-gnueabihf, tests under qemu-arm.
 set(CMAKE_SYSTEM_PROCESSOR arm)

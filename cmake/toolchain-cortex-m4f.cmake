@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cortex-M4F: a single-precision FPU, so doubles are done in software, which
 # ignores the rounding directions that fesetround accepts.  Runs on qemu's
 # mps2-an386 board.

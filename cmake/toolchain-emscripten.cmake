@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # WebAssembly with Emscripten: Debian's emscripten package, programs run
 # under node.  Debian's emscripten runs its JavaScript tools with node and
 # needs node to find Debian's own modules (NODE_PATH), when CMake tries the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # i386 with the x87 (FLT_EVAL_METHOD 2): Debian's g++-i686-linux-gnu.
 # The test programs run natively through the target's dynamic loader where
 # the kernel runs 32-bit programs, under qemu-i386 otherwise, or when

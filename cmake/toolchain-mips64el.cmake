@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 64-bit little-endian MIPS, with the legacy MIPS NaN encoding (a set bit 51
 # marks a signalling NaN): Debian's g++-mips64el-linux-gnuabi64, tests under
 # qemu-mips64el on the MIPS64R2-generic CPU model, Debian's baseline ISA.

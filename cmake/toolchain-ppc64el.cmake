@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 64-bit little-endian POWER: Debian's g++-powerpc64le-linux-gnu, tests under
 # qemu-ppc64le.
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)

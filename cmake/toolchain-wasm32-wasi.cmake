@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # WebAssembly with WASI (preview1): Debian's clang with wasi-libc and libc++
 # for wasm32 (packages clang, lld, llvm, wasi-libc, libclang-rt-dev-wasm32,
 # libc++-dev-wasm32, libc++abi-14-dev-wasm32).  Programs run under node's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # x86-64 Windows: Debian's mingw-w64 (packages g++-mingw-w64-x86-64-posix and
 # gcc-mingw-w64-x86-64-posix), tests under wine (packages wine and wine64).
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a WASI (preview1) program under node, for ctest:
 //   node --no-warnings wasi-run.mjs PROGRAM.wasm [ARGS...]
 // The program sees PROGRAM.wasm and ARGS as its arguments, the environment

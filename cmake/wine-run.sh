@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs a Windows program under wine, for ctest:
 #   wine-run.sh PREFIX TRIPLE PROGRAM [ARGS...]
 #   wine-run.sh PREFIX TRIPLE --init      (only make the prefix)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splits each number on the command line into fraction and exponent with
 // tavo_frexp, then puts it back together with tavo_ldexp.
 //
@@ -8,7 +9,7 @@
 // zero (1e-400), is reported on stderr; the others are still shown, and the
 // exit status is 1.
 
-#include "sys/ldfrexp.h"
+#include <tavo/sys/ldfrexp.h>
 
 #include <cerrno>
 #include <cmath>

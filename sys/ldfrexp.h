@@ -1,14 +1,27 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * tavo ldfrexp: scaling a double by a power of two, and splitting a double
  * into a fraction and a binary exponent.
  *
  * Both routines are computed arithmetically from the math library's pow, log
  * and ceil; neither looks at the bit pattern of a double.  They hold no state,
- * report no errors and may be called from any number of threads at once.
- * The header serves C (C99 and later) and C++ callers alike.
+ * return no error codes and may be called from any number of threads at once.
+ * The header serves C (C99 and later) and C++ callers alike:
+ *
+ *     #include <tavo/sys/ldfrexp.h>
  */
 #ifndef TAVO_SYS_LDFREXP_H
 #define TAVO_SYS_LDFREXP_H
+
+/* The version of this module.  TAVO_LDFREXP_VERSION is one number,
+ * major * 10000 + minor * 100 + patch, for tests such as
+ * #if TAVO_LDFREXP_VERSION >= 100. */
+#define TAVO_LDFREXP_VERSION_MAJOR 0
+#define TAVO_LDFREXP_VERSION_MINOR 1
+#define TAVO_LDFREXP_VERSION_PATCH 0
+#define TAVO_LDFREXP_VERSION                                        \
+    (TAVO_LDFREXP_VERSION_MAJOR * 10000 + TAVO_LDFREXP_VERSION_MINOR * 100 + \
+     TAVO_LDFREXP_VERSION_PATCH)
 
 #if defined(_WIN32) && defined(TAVO_LDFREXP_SHARED)
 #  if defined(TAVO_LDFREXP_BUILDING)
@@ -43,8 +56,13 @@ extern "C" {
  * tavo_ldexp(0.0, 1024) is NaN; for e <= -1075 the factor is zero, so
  * tavo_ldexp(3.0, -1075) is 0.0 (not 2^-1073) and tavo_ldexp(inf, -1075) is
  * NaN.  An infinite x gives +-infinity for e in range; a NaN x gives a
- * quiet NaN.  The caller's rounding direction is left as it was; errno is
- * whatever pow leaves it.
+ * quiet NaN.  The caller's rounding direction is left as it was.
+ *
+ * Side effects: errno is whatever pow(2, e) leaves it (glibc sets ERANGE for
+ * e outside -1074 ... 1023).  No flag is ever cleared.  It may raise
+ * FE_INEXACT on any call (the rounding-direction probe), FE_UNDERFLOW for
+ * e below -1022 and FE_OVERFLOW above 1023 (pow's subnormal, zero or
+ * infinite factor), and whatever the product itself raises.
  */
 TAVO_LDFREXP_API double tavo_ldexp(const double x, const int e);
 
@@ -62,8 +80,11 @@ TAVO_LDFREXP_API double tavo_ldexp(const double x, const int e);
  * Zero, of either sign, returns +0.0 and stores 0: unlike the C library's
  * frexp, -0.0 gives +0.0.  +-infinity is returned unchanged and a NaN comes
  * back a quiet NaN; both store 0.  The answers are the same in every
- * rounding direction, the caller's direction is left as it was, and errno
- * is never changed.
+ * rounding direction, and the caller's direction is left as it was.
+ *
+ * Side effects: errno is never changed and no flag is ever cleared.  It may
+ * raise FE_INEXACT (log, and the rounding-direction probe) and, for a
+ * signalling NaN only, FE_INVALID; nothing else.
  */
 TAVO_LDFREXP_API double tavo_frexp(const double x, int *const e);
 

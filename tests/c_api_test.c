@@ -1,6 +1,7 @@
+/* SPDX-License-Identifier: MIT */
 /* The C API, from C: the header compiles as C99, the names link
    undecorated, and a few results that C callers depend on hold. */
-#include "sys/ldfrexp.h"
+#include <tavo/sys/ldfrexp.h>
 
 #include <fenv.h>
 #include <math.h>

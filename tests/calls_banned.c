@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A module that takes a shortcut the library must not: besides pow and log,
    it calls the routine named by CALLS (ldexp, scalbn or exp2).  The symbol
    check must reject it on every platform. */

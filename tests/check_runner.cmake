@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks that a program runner passes a program's arguments and exit status
 # through faithfully:
 #   cmake "-DRUN=<runner and its arguments, |-separated>" -DPROGRAM=<runner_check> -P check_runner.cmake

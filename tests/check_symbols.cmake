@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks what a built tavo library calls and what it exports.
 #   cmake -DNM=<nm> -DLIB=<library file> [-DSHARED=ON]
 #         [-DOBJDUMP=<objdump> -DCALLS_IN=<object files>] -P check_symbols.cmake

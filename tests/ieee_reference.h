@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An independent model of the results, built from the IEEE 754 binary64
 // fields with integer arithmetic only.  It shares no code with the module.
 #ifndef TAVO_TESTS_IEEE_REFERENCE_H

@@ -1,4 +1,5 @@
-#include "sys/ldfrexp.h"
+// SPDX-License-Identifier: MIT
+#include <tavo/sys/ldfrexp.h>
 
 #include <gtest/gtest.h>
 

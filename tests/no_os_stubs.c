@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The file-system calls GoogleTest makes, for a target with no operating
    system: each fails with ENOSYS, as a C library without them would. */
 #include <errno.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What this platform's floating point really does, found by probing it once:
 // which rounding directions fesetround accepts and which way the arithmetic
 // then rounds, and how the platform tells a quiet NaN from a signalling one.

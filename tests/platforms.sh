@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds tavo and runs its whole test suite on each platform it claims:
 #   tests/platforms.sh [PLATFORM...]     (all of them when none is named)
 #

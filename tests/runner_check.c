@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* For checking the program runner (an emulator, wine, node, qemu with
    semihosting): with no arguments it exits 8; with exactly "first" and
    "--second=a,b" it exits 7; otherwise it prints what it got and exits 1. */

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # CMake has no platform module for WASI; this one gives what the build uses:
 # static libraries only, and programs that are WebAssembly modules.
 set(CMAKE_EXECUTABLE_SUFFIX .wasm)

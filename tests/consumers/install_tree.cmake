@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Configures, builds and installs tavo into PREFIX, as a user would, then
 # moves the tree to MOVED, where the consumers use it:
 #   cmake -DSRC= -DBIN= -DPREFIX= -DMOVED= -DSHARED=ON|OFF -DGENERATOR=

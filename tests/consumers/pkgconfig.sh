@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds a C99 program against an installed tavo with a plain compiler
 # command line and pkg-config, then runs it, under RUNNER if one is given
 # (wine, for Windows).

@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: MIT
 // An installed tavo from C++: the header, the C linkage and two results.
-#include "sys/ldfrexp.h"
+#include <tavo/sys/ldfrexp.h>
 
 #include <cstdio>
 
