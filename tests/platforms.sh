@@ -6,7 +6,11 @@
 #   gcc, clang        this x86-64 machine
 #   i686              i386 with the x87, natively or under qemu-i386
 #   aarch64 armhf armel mips64el ppc64el riscv64 s390x
+#   sparc64 alpha hppa m68k powerpc powerpc64
 #                     Debian's g++-<triple>, under qemu-user
+#   armel-ubsan s390x-ubsan
+#                     the same, with UBSan in trap mode (no UBSan runtime):
+#                     undefined behaviour stops the program at once
 #   windows windows-dll windows-i686 windows-i686-dll
 #                     Debian's mingw-w64, static library or DLL, under wine
 #   wasm32-wasi       Debian's clang and wasi-libc, under node's WASI
@@ -24,6 +28,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 all=(gcc clang i686 aarch64 armhf armel mips64el ppc64el riscv64 s390x
+     sparc64 alpha hppa m68k powerpc powerpc64 armel-ubsan s390x-ubsan
      windows windows-dll windows-i686 windows-i686-dll
      wasm32-wasi emscripten cortex-m3 cortex-m4f cortex-m7)
 platforms=("$@")
@@ -36,6 +41,10 @@ args_for() {
     gcc) args=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++) ;;
     clang) args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
     *-dll) args=("-DCMAKE_TOOLCHAIN_FILE=$PWD/cmake/toolchain-${1%-dll}.cmake" -DBUILD_SHARED_LIBS=ON) ;;
+    *-ubsan)
+      local ubsan="-fsanitize=undefined,float-cast-overflow -fsanitize-undefined-trap-on-error"
+      args=("-DCMAKE_TOOLCHAIN_FILE=$PWD/cmake/toolchain-${1%-ubsan}.cmake"
+            "-DCMAKE_C_FLAGS=$ubsan" "-DCMAKE_CXX_FLAGS=$ubsan") ;;
     *) args=("-DCMAKE_TOOLCHAIN_FILE=$PWD/cmake/toolchain-$1.cmake") ;;
   esac
   [[ -f ${args[0]#-DCMAKE_TOOLCHAIN_FILE=} || ${args[0]} != -DCMAKE_TOOLCHAIN_FILE=* ]]
