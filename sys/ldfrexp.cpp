@@ -17,6 +17,10 @@
 // code still holds: the direction probe reads a volatile, which no compiler
 // may fold, and every constant is written as a long double literal that is
 // exactly a double, so that -fsingle-precision-constant cannot shorten it.
+// Alpha is the exception: gcc there may fix every instruction's rounding to
+// nearest (-mfp-rounding-mode=n, Debian's default) while pow follows the
+// direction set in the FPCR, and no macro tells the two apart, so this file
+// needs -mfp-rounding-mode=d there, which the build gives.
 #if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
 #error "sys/ldfrexp.cpp needs IEEE floating point: compile it with -fno-fast-math"
 #endif
