@@ -60,8 +60,20 @@ constexpr double largest = static_cast<double>(0x1.fffffffffffffp1023L);
 constexpr double smallest_normal = static_cast<double>(0x1p-1022L);
 
 // Comparisons that a NaN may reach are the quiet ones, which raise no
-// FE_INVALID for a quiet NaN (the plain <= and >= signal on any NaN).
-inline bool finite_magnitude(const double ax) { return std::islessequal(ax, largest); }
+// FE_INVALID for a quiet NaN (the plain <= and >= signal on any NaN).  The
+// compiler's own builtins, where there are any: std::islessequal is an
+// inline function of namespace std, which an unoptimised shared build would
+// emit, and export, as a symbol of the library's own.
+#if defined(__GNUC__) || defined(__clang__)
+inline bool quiet_less_equal(const double a, const double b) { return __builtin_islessequal(a, b); }
+inline bool quiet_greater_equal(const double a, const double b) {
+    return __builtin_isgreaterequal(a, b);
+}
+#else
+inline bool quiet_less_equal(const double a, const double b) { return std::islessequal(a, b); }
+inline bool quiet_greater_equal(const double a, const double b) { return std::isgreaterequal(a, b); }
+#endif
+inline bool finite_magnitude(const double ax) { return quiet_less_equal(ax, largest); }
 
 // The rare cases are kept out of line, so that the common case (a normal x,
 // to nearest, whose estimate needs at most the final check) runs straight
@@ -226,7 +238,7 @@ extern "C" double tavo_frexp(const double x, int *const e) {
     // estimate (log(inf) is inf, held at 1022) and leaves through the final
     // check, its scaled value being infinite.
     const double ax = std::fabs(x);
-    if (!std::isgreaterequal(ax, smallest_normal) || !rounds_to_nearest()) [[unlikely]]
+    if (!quiet_greater_equal(ax, smallest_normal) || !rounds_to_nearest()) [[unlikely]]
         return split_rare(x, e);
 
     const double c = held(estimate(ax));
