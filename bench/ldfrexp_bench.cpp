@@ -52,9 +52,11 @@ const Inputs& inputs() {
     return in;
 }
 
+// The time per call, in seconds, which the console shows with its unit
+// (12.8ns).
 void per_call(benchmark::State& state) {
-    state.counters["ns_per_call"] = benchmark::Counter(
-        static_cast<double>(n_inputs) * 1e-9,
+    state.counters["per_call"] = benchmark::Counter(
+        static_cast<double>(n_inputs),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
@@ -158,17 +160,18 @@ BENCHMARK(BM_ldexp_tavo_upward);
 BENCHMARK(BM_frexp_tavo_over_floor);
 BENCHMARK(BM_ldexp_tavo_over_floor);
 
-// The console report, plus the medians of ns_per_call kept for the table.
+// The console report, plus the medians kept for the table: per_call in ns,
+// and the ratios.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
-            for (const char* counter : {"ns_per_call", "ratio"}) {
-                const auto c = r.counters.find(counter);
-                if (c != r.counters.end()) medians[r.run_name.function_name] = c->second.value;
-            }
+            const auto t = r.counters.find("per_call");
+            if (t != r.counters.end()) medians[r.run_name.function_name] = t->second.value * 1e9;
+            const auto q = r.counters.find("ratio");
+            if (q != r.counters.end()) medians[r.run_name.function_name] = q->second.value;
         }
     }
 

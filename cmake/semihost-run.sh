@@ -8,10 +8,14 @@
 # is this script's.  picolibc's start-up code splits the semihosting command
 # line at spaces and gives argv[0] a name of its own, so ARGS alone are
 # passed, and an argument with white space in it is refused rather than
-# split.  qemu ends with status 0 when it is sent SIGTERM, so a run that
+# split, as is an empty one, which the split would drop.  qemu ends with status 0 when it is sent SIGTERM, so a run that
 # takes longer than TAVO_RUN_TIMEOUT seconds (default 300) is killed and
 # fails with status 124.
 set -u
+if [ $# -lt 2 ]; then
+  echo "usage: semihost-run.sh MACHINE PROGRAM [ARGS...]" >&2
+  exit 2
+fi
 machine=$1
 program=$2
 shift 2
@@ -23,6 +27,9 @@ for a in "$@"; do
   case "$a" in
     *[[:space:]]*)
       echo "semihost-run.sh: cannot pass an argument with white space: '$a'" >&2
+      exit 2 ;;
+    '')
+      echo "semihost-run.sh: cannot pass an empty argument" >&2
       exit 2 ;;
   esac
   config="$config,arg=$(printf '%s' "$a" | sed 's/,/,,/g')"

@@ -12,3 +12,11 @@ foreach(case "8" "7;first;--second=a,b")
   endif()
   message(STATUS "[${case}]: exit status ${rc}, as it should be")
 endforeach()
+
+# An empty argument is passed as one, or refused with a message; never
+# dropped, which would leave the program no arguments.
+execute_process(COMMAND ${run} ${PROGRAM} "" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc STREQUAL "6" AND NOT (rc GREATER 0 AND out MATCHES "cannot pass an empty argument"))
+  message(FATAL_ERROR "${run} ${PROGRAM} [''] exited ${rc}, want 6, or a refusal: ${out}")
+endif()
+message(STATUS "['']: exit status ${rc}, as it should be")

@@ -8,21 +8,16 @@
 # then checks what the installed tree must and may not contain.
 cmake_minimum_required(VERSION 3.25)
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    string(REPLACE ";" " " cmd "${ARGN}")
-    message(FATAL_ERROR "failed (${rc}): ${cmd}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
 
 file(REMOVE_RECURSE "${BIN}" "${PREFIX}" "${MOVED}")
 run(${CMAKE_COMMAND} -S ${SRC} -B ${BIN} -G ${GENERATOR} ${BUILD_FOR}
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=${SHARED} -DBUILD_TESTING=OFF
     -DTAVO_BUILD_EXAMPLES=OFF -DTAVO_BUILD_BENCH=OFF
     -DCMAKE_INSTALL_PREFIX=/nonexistent/configure-time-prefix)
-run(${CMAKE_COMMAND} --build ${BIN} -j 4)
-run(${CMAKE_COMMAND} --install ${BIN} --prefix ${PREFIX})
+# --config: a multi-config generator builds and installs Debug otherwise.
+run(${CMAKE_COMMAND} --build ${BIN} --config Release -j 4)
+run(${CMAKE_COMMAND} --install ${BIN} --config Release --prefix ${PREFIX})
 
 if(NOT EXISTS "${PREFIX}/include/tavo/sys/ldfrexp.h")
   message(FATAL_ERROR "the header is not at include/tavo/sys/ldfrexp.h")
@@ -50,6 +45,29 @@ foreach(f IN LISTS package_files)
     endif()
   endforeach()
 endforeach()
+
+# The exported target links what a static library needs, the math library
+# where that is a library of its own, and nothing else: no empty entries
+# left of the build's private helper targets, and no generator expression,
+# which other build systems' readers of the package (Meson's) drop.
+if(SHARED)
+  set(kind shared)
+  set(want "")
+else()
+  set(kind static)
+  file(STRINGS "${BIN}/CMakeCache.txt" libm REGEX "^TAVO_HAVE_LIBM:INTERNAL=1$")
+  if(libm)
+    set(want "-lm")
+  else()
+    set(want "")
+  endif()
+endif()
+file(GLOB export "${PREFIX}/lib*/cmake/tavo/tavoTargets-${kind}.cmake")
+file(STRINGS "${export}" links REGEX "INTERFACE_LINK_LIBRARIES")
+string(REGEX REPLACE "^ *INTERFACE_LINK_LIBRARIES \"(.*)\"$" "\\1" links "${links}")
+if(NOT links STREQUAL want)
+  message(FATAL_ERROR "tavoTargets-${kind}.cmake links [${links}], want [${want}]")
+endif()
 
 # A shared library's callers get TAVO_LDFREXP_SHARED (dllimport on
 # Windows) from pkg-config as from the CMake package.
