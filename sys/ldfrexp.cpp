@@ -12,11 +12,12 @@
 // NaN, a division that is not turned into a multiplication, and arithmetic
 // that is neither folded at compile time nor moved across a change of the
 // rounding direction.  The build adds the options that give them (among them
-// -frounding-math); a build that drops the fast-math ones gets an error
-// rather than wrong answers.  Compiled bare, with none of those options, the
-// code still holds: the direction probe reads a volatile, which no compiler
-// may fold, and every constant is written as a long double literal that is
-// exactly a double, so that -fsingle-precision-constant cannot shorten it.
+// -frounding-math); a fast-math build without them gets an error rather than
+// wrong answers.  Compiled bare, with none of those options, the code still
+// holds: the direction probe reads a volatile, which no compiler may fold,
+// and every constant that a float would not hold exactly is written as a
+// long double literal that is exactly a double, so that
+// -fsingle-precision-constant cannot shorten it.
 #if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
 #error "sys/ldfrexp.cpp needs IEEE floating point: compile it with -fno-fast-math"
 #endif
@@ -56,8 +57,22 @@ constexpr double largest = static_cast<double>(0x1.fffffffffffffp1023L);
 constexpr double smallest_normal = static_cast<double>(0x1p-1022L);
 
 // Comparisons that a NaN may reach are the quiet ones, which raise no
-// FE_INVALID for a quiet NaN (the plain <= and >= signal on any NaN).
-inline bool finite_magnitude(const double ax) { return std::islessequal(ax, largest); }
+// FE_INVALID for a quiet NaN (the plain <= and >= signal on any NaN).  GCC
+// and clang have them as builtins; std::islessequal is a function of the C++
+// library, with its default visibility, which a shared library built without
+// inlining (clang at -O0) would export.
+#if defined(__GNUC__) || defined(__clang__)
+inline bool quiet_less_equal(const double a, const double b) { return __builtin_islessequal(a, b); }
+inline bool quiet_greater_equal(const double a, const double b) {
+    return __builtin_isgreaterequal(a, b);
+}
+#else
+inline bool quiet_less_equal(const double a, const double b) { return std::islessequal(a, b); }
+inline bool quiet_greater_equal(const double a, const double b) {
+    return std::isgreaterequal(a, b);
+}
+#endif
+inline bool finite_magnitude(const double ax) { return quiet_less_equal(ax, largest); }
 
 // The rare cases are kept out of line, so that the common case (a normal x,
 // to nearest, whose estimate needs at most the final check) runs straight
@@ -188,9 +203,11 @@ TAVO_NOINLINE double split_to_nearest(const double x, int *const e) {
         return to_double(x + x);
     }
     // Every factor is kept normal, so that pow neither overflows nor
-    // underflows (nor sets errno).  A subnormal x whose 2^-ei would be
-    // infinite is first made normal by the constant 2^1023, exactly; near
-    // the top the estimate is held at 1022 and the halving finishes the job.
+    // underflows (nor sets errno).  A subnormal x whose estimate is below
+    // -1022 (its 2^-ei would be 2^1023 or more, and infinite from an
+    // estimate of -1024 down) is first made normal by the constant 2^1023,
+    // exactly; near the top the estimate is held at 1022 and the halving
+    // finishes the job.
     const int ei = static_cast<int>(held(estimate(std::fabs(x))));
     const double f = ei < -1022 ? scale(to_double(x * two_to_1023), -ei - 1023) : scale(x, -ei);
     return normalise(x, f, ei, e);
@@ -222,7 +239,7 @@ extern "C" double tavo_frexp(const double x, int *const e) {
     // estimate (log(inf) is inf, held at 1022) and leaves through the final
     // check, its scaled value being infinite.
     const double ax = std::fabs(x);
-    if (!std::isgreaterequal(ax, smallest_normal) || !rounds_to_nearest()) [[unlikely]]
+    if (!quiet_greater_equal(ax, smallest_normal) || !rounds_to_nearest()) [[unlikely]]
         return split_rare(x, e);
 
     const double c = held(estimate(ax));
