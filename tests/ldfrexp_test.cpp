@@ -418,24 +418,26 @@ class SideEffects : public ::testing::TestWithParam<Direction> {};
 // estimate one too large, with glibc's log), the top binades (estimate held,
 // two halvings), a subnormal whose factor is normal and ones that are first
 // made normal, both zeros, both infinities and both kinds of NaN.
-const double every_path[] = {3.0,      8.0,      0x1.fffffffffffffp+28, -0x1p-1030, 0x1p-1074,
-                             0x1.8p-1023, 0.0,   -0.0,  DBL_MAX,  0x1p1021, 1e300,
-                             inf,      -inf,     nan,   -nan,     signalling_nan};
+const double every_path[] = {
+    3.0, 8.0, 0x1.fffffffffffffp+28, DBL_MAX, 0x1p1021, 1e300,
+    0x1.8p-1023, -0x1p-1030, 0x1p-1074, 0.0, -0.0,
+    inf, -inf, nan, -nan, signalling_nan,
+};
 
-// One (x, e) for each kind of tavo_ldexp call: exact products, normal and
-// subnormal; inexact subnormal products; an overflowing product; factors
-// that are subnormal, infinite or zero, and the products 0 * inf and
+// One (x, e) for each kind of tavo_ldexp call: exact products (one of a
+// subnormal factor, one subnormal); inexact subnormal products; overflowing
+// products; infinite and zero factors, with the products 0 * inf and
 // inf * 0; infinite, zero and NaN x.
 struct Scaling {
     double x;
     int n;
 };
 const Scaling every_scaling[] = {
-    {3.0, 4},          {0x1p100, -1050},  {0x1p-1022, -52},   {0x1.8p-1073, -1},
-    {0x1.0000000000001p0, -1074},         {0x1p1023, 1},      {-DBL_MAX, 1},
-    {0.5, 1024},       {3.0, -1075},      {0.0, 1024},        {inf, -1075},
-    {-2.0, INT_MAX},   {-1.0, INT_MIN},   {inf, 5},           {-0.0, 5},
-    {nan, 3},          {signalling_nan, 3},
+    {3.0, 4}, {0x1p100, -1050}, {0x1p-1022, -52},
+    {0x1.8p-1073, -1}, {0x1.0000000000001p0, -1074},
+    {0x1p1023, 1}, {-DBL_MAX, 1},
+    {0.5, 1024}, {3.0, -1075}, {0.0, 1024}, {inf, -1075}, {-2.0, INT_MAX}, {-1.0, INT_MIN},
+    {inf, 5}, {-0.0, 5}, {nan, 3}, {signalling_nan, 3},
 };
 
 TEST_P(SideEffects, FrexpLeavesErrnoAndTheDirectionAsFound) {
