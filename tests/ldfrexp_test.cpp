@@ -505,13 +505,14 @@ TEST_P(SideEffects, LdexpLeavesErrnoAsPowOfTwoAloneDoes) {
 // factor), and whatever its product raises, found here by making the same
 // product of the exact factor.  tavo_frexp: FE_INEXACT (the probe and log)
 // and, for a signalling NaN only, FE_INVALID; so a quiet NaN raises no
-// FE_INVALID.
+// FE_INVALID.  (Without the FE_ macros, as on newlib, there is nothing to
+// check.)
 
+#ifdef FE_ALL_EXCEPT
 // Calls f(what, call, allowed) for each path of both routines, where call()
 // calls the routine and allowed is the set of flags its header allows.
 template <typename F>
 void for_every_path(F f) {
-#ifdef FE_ALL_EXCEPT
     const int inexact =
 #ifdef FE_INEXACT
         FE_INEXACT;
@@ -546,9 +547,6 @@ void for_every_path(F f) {
         what += ", " + std::to_string(s.n) + ")";
         f(what, [&] { return tavo_ldexp(s.x, s.n); }, allowed);
     }
-#else
-    (void)f;
-#endif
 }
 
 TEST_P(SideEffects, EveryFlagRaisedBeforeACallIsStillRaisedAfterIt) {
@@ -581,6 +579,7 @@ TEST_P(SideEffects, RaisesOnlyTheFlagsItsHeaderAllows) {
             << ", beyond " << probe::flag_names(allowed);
     });
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Rounding, SideEffects, ::testing::ValuesIn(directions()),
                          direction_name);

@@ -190,12 +190,14 @@ inline const std::vector<Flag>& flags_defined() {
 inline int flags_kept() {
     static const int kept = [] {
         int set = 0;
+#ifdef FE_ALL_EXCEPT
         for (const Flag& f : flags_defined()) {
             std::feclearexcept(f.bit);
             std::feraiseexcept(f.bit);
             if (std::fetestexcept(f.bit) == f.bit) set |= f.bit;
             std::feclearexcept(f.bit);
         }
+#endif
         return set;
     }();
     return kept;
