@@ -12,11 +12,12 @@
 // NaN, a division that is not turned into a multiplication, and arithmetic
 // that is neither folded at compile time nor moved across a change of the
 // rounding direction.  The build adds the options that give them (among them
-// -frounding-math); a build that drops the fast-math ones gets an error
-// rather than wrong answers.  Compiled bare, with none of those options, the
-// code still holds: the direction probe reads a volatile, which no compiler
-// may fold, and every constant is written as a long double literal that is
-// exactly a double, so that -fsingle-precision-constant cannot shorten it.
+// -frounding-math); a fast-math build without them gets an error rather than
+// wrong answers.  Compiled bare, with none of those options, the code still
+// holds: the direction probe reads a volatile, which no compiler may fold,
+// and every constant that a float would not hold exactly is written as a
+// long double literal that is exactly a double, so that
+// -fsingle-precision-constant cannot shorten it.
 // Alpha is the exception: gcc there may fix every instruction's rounding to
 // nearest (-mfp-rounding-mode=n, Debian's default) while pow follows the
 // direction set in the FPCR, and no macro tells the two apart, so this file
@@ -60,10 +61,10 @@ constexpr double largest = static_cast<double>(0x1.fffffffffffffp1023L);
 constexpr double smallest_normal = static_cast<double>(0x1p-1022L);
 
 // Comparisons that a NaN may reach are the quiet ones, which raise no
-// FE_INVALID for a quiet NaN (the plain <= and >= signal on any NaN).  The
-// compiler's own builtins, where there are any: std::islessequal is an
-// inline function of namespace std, which an unoptimised shared build would
-// emit, and export, as a symbol of the library's own.
+// FE_INVALID for a quiet NaN (the plain <= and >= signal on any NaN).  GCC
+// and clang have them as builtins; std::islessequal is a function of the C++
+// library, with its default visibility, which a shared library built without
+// inlining (clang at -O0) would export.
 #if defined(__GNUC__) || defined(__clang__)
 inline bool quiet_less_equal(const double a, const double b) { return __builtin_islessequal(a, b); }
 inline bool quiet_greater_equal(const double a, const double b) {
@@ -71,7 +72,9 @@ inline bool quiet_greater_equal(const double a, const double b) {
 }
 #else
 inline bool quiet_less_equal(const double a, const double b) { return std::islessequal(a, b); }
-inline bool quiet_greater_equal(const double a, const double b) { return std::isgreaterequal(a, b); }
+inline bool quiet_greater_equal(const double a, const double b) {
+    return std::isgreaterequal(a, b);
+}
 #endif
 inline bool finite_magnitude(const double ax) { return quiet_less_equal(ax, largest); }
 
@@ -204,9 +207,11 @@ TAVO_NOINLINE double split_to_nearest(const double x, int *const e) {
         return to_double(x + x);
     }
     // Every factor is kept normal, so that pow neither overflows nor
-    // underflows (nor sets errno).  A subnormal x whose 2^-ei would be
-    // infinite is first made normal by the constant 2^1023, exactly; near
-    // the top the estimate is held at 1022 and the halving finishes the job.
+    // underflows (nor sets errno).  A subnormal x whose estimate is below
+    // -1022 (its 2^-ei would be 2^1023 or more, and infinite from an
+    // estimate of -1024 down) is first made normal by the constant 2^1023,
+    // exactly; near the top the estimate is held at 1022 and the halving
+    // finishes the job.
     const int ei = static_cast<int>(held(estimate(std::fabs(x))));
     const double f = ei < -1022 ? scale(to_double(x * two_to_1023), -ei - 1023) : scale(x, -ei);
     return normalise(x, f, ei, e);

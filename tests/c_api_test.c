@@ -4,13 +4,17 @@
 #include <tavo/sys/ldfrexp.h>
 
 #include <fenv.h>
+#include <float.h>
 #include <math.h>
 #include <stdio.h>
+#include <string.h>
 
 static int failures = 0;
 
+/* Bit for bit: where flush-to-zero has been turned on, a comparison treats
+   a subnormal as zero, and a zero would pass for one. */
 static void check(const char *what, double got, double want) {
-    if (!(got == want)) {
+    if (memcmp(&got, &want, sizeof got) != 0) {
         printf("FAIL %s: got %a, want %a\n", what, got, want);
         ++failures;
     }
@@ -23,21 +27,69 @@ static void check_int(const char *what, int got, int want) {
     }
 }
 
-/* The same answers in each rounding direction that fesetround accepts (these
-   answers are exact, so they hold whether or not the arithmetic follows the
-   direction), and the direction left as it was.  Upward, tavo_frexp(inf)
+/* Which way the arithmetic rounds once a direction is set: on software
+   floating point fesetround may accept a direction that no operation
+   follows.  The sums go through volatiles, so that they are made at run
+   time, in the direction in effect, and rounded to double. */
+enum rounding { NEAREST, UPWARD, DOWNWARD, TOWARD_ZERO };
+static const char *const rounding_names[] = {"to nearest", "upward", "downward", "toward zero"};
+
+static enum rounding arithmetic_rounding(void) {
+    volatile double one = 1.0, minus_one = -1.0, tiny = 0x1p-60;
+    volatile double up = one + tiny;
+    volatile double down = one - tiny;
+    volatile double negative_down = minus_one - tiny;
+    if (up > 1.0) return UPWARD;
+    if (down < 1.0) return negative_down < -1.0 ? DOWNWARD : TOWARD_ZERO;
+    return NEAREST;
+}
+
+/* Products that are not doubles, each rounded as the arithmetic rounds:
+   the answer for each of the four ways, in the order of enum rounding. */
+struct inexact {
+    const char *what;
+    double x;
+    int n;
+    double want[4];
+};
+static const struct inexact inexact_products[] = {
+    {"tavo_ldexp(0x1.8p-1073, -1)", 0x1.8p-1073, -1, {0x1p-1073, 0x1p-1073, 0x1p-1074, 0x1p-1074}},
+    {"tavo_ldexp(-0x1.8p-1073, -1)", -0x1.8p-1073, -1,
+     {-0x1p-1073, -0x1p-1074, -0x1p-1073, -0x1p-1074}},
+    {"tavo_ldexp(1 + 2^-52, -1074)", 0x1.0000000000001p0, -1074,
+     {0x1p-1074, 0x1p-1073, 0x1p-1074, 0x1p-1074}},
+    {"tavo_ldexp(0x1p1023, 1)", 0x1p1023, 1, {HUGE_VAL, HUGE_VAL, DBL_MAX, DBL_MAX}},
+    {"tavo_ldexp(-0x1p1023, 1)", -0x1p1023, 1, {-HUGE_VAL, -DBL_MAX, -HUGE_VAL, -DBL_MAX}},
+};
+
+/* In each rounding direction that fesetround accepts: the exact answers,
+   which are the same in all of them, the inexact products, rounded as the
+   arithmetic then rounds (to nearest where a direction is accepted but
+   ignored), and the direction left as it was.  Upward, tavo_frexp(inf)
    once never returned. */
 static void check_direction(const char *name, int mode) {
     const double huge = HUGE_VAL;
     int e = 99;
     int set;
     double f;
+    enum rounding rounds;
+    size_t i;
     if (fesetround(mode) != 0) {
         printf("rounding %s: refused by fesetround, not checked\n", name);
         return;
     }
     set = fegetround();
-    printf("rounding %s\n", name);
+    rounds = arithmetic_rounding();
+    printf("rounding %s: the arithmetic rounds %s\n", name, rounding_names[rounds]);
+    for (i = 0; i < sizeof inexact_products / sizeof inexact_products[0]; ++i) {
+        const struct inexact *p = &inexact_products[i];
+        check(p->what, tavo_ldexp(p->x, p->n), p->want[rounds]);
+    }
+    f = tavo_frexp(0.1, &e);
+    check("tavo_frexp(0.1) fraction", f, 0x1.999999999999ap-1);
+    check_int("tavo_frexp(0.1) exponent", e, -3);
+    check("tavo_ldexp(1, 1000)", tavo_ldexp(1.0, 1000), 0x1p1000);
+    check("tavo_ldexp(3, -1075)", tavo_ldexp(3.0, -1075), 0.0);
     f = tavo_frexp(huge, &e);
     check("tavo_frexp(inf) fraction", f, huge);
     check_int("tavo_frexp(inf) exponent", e, 0);
@@ -57,6 +109,14 @@ int main(void) {
     int e = 99;
     const double huge = HUGE_VAL;
     double f;
+    volatile double tiny = 0x1p-1074, smallest_normal = 0x1p-1022, half = 0.5;
+    volatile double sum = tiny + tiny;
+    volatile double halved = smallest_normal * half;
+
+    /* The program's own arithmetic keeps subnormals, as operands and as
+       results: nothing it has loaded turned on flush-to-zero. */
+    check("0x1p-1074 + 0x1p-1074", sum, 0x1p-1073);
+    check("0x1p-1022 * 0.5", halved, 0x1p-1023);
 
     f = tavo_frexp(8.0, &e);
     check("tavo_frexp(8) fraction", f, 0.5);

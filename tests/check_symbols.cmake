@@ -2,9 +2,10 @@
 # Checks what a built tavo library calls and what it exports.
 #   cmake -DNM=<nm> -DLIB=<library file> [-DSHARED=ON]
 #         [-DOBJDUMP=<objdump> -DCALLS_IN=<object files>] -P check_symbols.cmake
-# The library must call pow and log, must call none of the routines that
-# would take its place or read the exponent another way, and, when shared,
-# must export exactly tavo_ldexp and tavo_frexp.  A Windows DLL (LIB ending
+# The library must hold no fast-math start-up code, must call pow and log,
+# must call none of the routines that would take its place or read the
+# exponent another way, and, when shared, must export exactly tavo_ldexp and
+# tavo_frexp.  A Windows DLL (LIB ending
 # in .dll) has its export table read with OBJDUMP; since mingw-w64 links its
 # math routines into the DLL, what it calls is read from its objects,
 # CALLS_IN, and is not checked for an installed DLL, which comes without.
@@ -45,6 +46,20 @@ function(symbols out file)
   endforeach()
   set(${out} "${names}" PARENT_SCOPE)
 endfunction()
+
+# No fast-math start-up code.  A compiler driver that sees -ffast-math,
+# -Ofast or -funsafe-math-optimizations on a link line links an object
+# (crtfastmath.o) whose constructor turns on flush-to-zero in every program
+# that loads the library.  Its routine is set_fast_math, or a variant of that
+# name (set_fast_math_sse on i386, __arm_set_fast_math on 32-bit Arm,
+# _set_fast_math for 32-bit Windows); it is a local symbol, so it is looked
+# for in the full symbol table, not the dynamic one.
+symbols(all_defined "${LIB}" --defined-only)
+foreach(name IN LISTS all_defined)
+  if(name MATCHES "set_fast_math")
+    message(FATAL_ERROR "${LIB} holds fast-math start-up code (${name})")
+  endif()
+endforeach()
 
 # Where the library's calls are read from, and nm's options for it.
 set(calls_from "${LIB}")

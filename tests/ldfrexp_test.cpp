@@ -413,9 +413,32 @@ INSTANTIATE_TEST_SUITE_P(Values, EveryPower,
 
 class SideEffects : public ::testing::TestWithParam<Direction> {};
 
-// One x for each of tavo_frexp's paths.
-const double every_path[] = {3.0, -0x1p-1030, 0x1p-1074, 0.0, -0.0, DBL_MAX, 0x1p1021, 1e300,
-                             inf, -inf, nan, signalling_nan};
+// One x for each of tavo_frexp's paths: a normal x whose estimate is final,
+// one whose scaled value is halved, one whose scaled value is doubled (its
+// estimate one too large, with glibc's log), the top binades (estimate held,
+// two halvings), a subnormal whose factor is normal and ones that are first
+// made normal, both zeros, both infinities and both kinds of NaN.
+const double every_path[] = {
+    3.0, 8.0, 0x1.fffffffffffffp+28, DBL_MAX, 0x1p1021, 1e300,
+    0x1.8p-1023, -0x1p-1030, 0x1p-1074, 0.0, -0.0,
+    inf, -inf, nan, -nan, signalling_nan,
+};
+
+// One (x, e) for each kind of tavo_ldexp call: exact products (one of a
+// subnormal factor, one subnormal); inexact subnormal products; overflowing
+// products; infinite and zero factors, with the products 0 * inf and
+// inf * 0; infinite, zero and NaN x.
+struct Scaling {
+    double x;
+    int n;
+};
+const Scaling every_scaling[] = {
+    {3.0, 4}, {0x1p100, -1050}, {0x1p-1022, -52},
+    {0x1.8p-1073, -1}, {0x1.0000000000001p0, -1074},
+    {0x1p1023, 1}, {-DBL_MAX, 1},
+    {0.5, 1024}, {3.0, -1075}, {0.0, 1024}, {inf, -1075}, {-2.0, INT_MAX}, {-1.0, INT_MIN},
+    {inf, 5}, {-0.0, 5}, {nan, 3}, {signalling_nan, 3},
+};
 
 TEST_P(SideEffects, FrexpLeavesErrnoAndTheDirectionAsFound) {
     const Direction& d = GetParam();
@@ -443,6 +466,120 @@ TEST_P(SideEffects, ASignallingNanComesBackQuiet) {
     const double l = tavo_ldexp(signalling_nan, 3);
     EXPECT_TRUE(probe::is_quiet_nan(l)) << "tavo_ldexp(sNaN, 3) " << d.name << " = " << ref::hex(l);
 }
+
+// tavo_ldexp leaves errno as pow(2, e) alone leaves it, pow being called to
+// nearest (as tavo_ldexp calls it, whatever the caller's direction) through
+// a volatile base, so that it stays a call.
+TEST_P(SideEffects, LdexpLeavesErrnoAsPowOfTwoAloneDoes) {
+    const Direction& d = GetParam();
+    constexpr int sentinel = 12345;
+    std::vector<int> powers = {INT_MIN, INT_MIN + 1, INT_MAX - 1, INT_MAX};
+    for (int n = -1100; n <= 1100; ++n) powers.push_back(n);
+    std::vector<int> pow_leaves;
+    volatile double two = 2.0;
+    for (const int n : powers) {
+        errno = sentinel;
+        volatile double factor = std::pow(two, static_cast<double>(n));
+        (void)factor;
+        pow_leaves.push_back(errno);
+    }
+    const Rounded rounded(d);
+    int failures = 0;
+    for (std::size_t i = 0; i < powers.size(); ++i) {
+        errno = sentinel;
+        volatile double product = tavo_ldexp(1.0, powers[i]);
+        (void)product;
+        const int after = errno;
+        if (after != pow_leaves[i]) {
+            ADD_FAILURE() << "tavo_ldexp(1, " << powers[i] << ") " << d.name << " left errno "
+                          << after << ", pow(2, " << powers[i] << ") leaves " << pow_leaves[i];
+            if (++failures == 20) return;
+        }
+    }
+}
+
+// --- Exception flags ------------------------------------------------------------
+// Where the platform keeps flags: neither routine clears one, and each
+// raises only what its header allows.  tavo_ldexp: FE_INEXACT (the direction
+// probe), FE_UNDERFLOW for e below -1022 and FE_OVERFLOW above 1023 (pow's
+// factor), and whatever its product raises, found here by making the same
+// product of the exact factor.  tavo_frexp: FE_INEXACT (the probe and log)
+// and, for a signalling NaN only, FE_INVALID; so a quiet NaN raises no
+// FE_INVALID.  (Without the FE_ macros, as on newlib, there is nothing to
+// check.)
+
+#ifdef FE_ALL_EXCEPT
+// Calls f(what, call, allowed) for each path of both routines, where call()
+// calls the routine and allowed is the set of flags its header allows.
+template <typename F>
+void for_every_path(F f) {
+    const int inexact =
+#ifdef FE_INEXACT
+        FE_INEXACT;
+#else
+        0;
+#endif
+    for (const double& x : every_path) {
+        int allowed = inexact;
+#ifdef FE_INVALID
+        if (ref::bits(x) == ref::bits(signalling_nan)) allowed |= FE_INVALID;
+#endif
+        int e = unwritten;
+        std::string what = "tavo_frexp(";
+        what += ref::hex(x);
+        f(what + ")", [&] { return tavo_frexp(x, &e); }, allowed);
+    }
+    for (const Scaling& s : every_scaling) {
+        const double exact = s.n > 1023 ? inf : s.n < -1074 ? 0.0 : ref::pow2(s.n);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        volatile double factor = exact, x = s.x;
+        volatile double product = factor * x;
+        (void)product;
+        int allowed = inexact | std::fetestexcept(FE_ALL_EXCEPT);
+#ifdef FE_UNDERFLOW
+        if (s.n < -1022) allowed |= FE_UNDERFLOW;
+#endif
+#ifdef FE_OVERFLOW
+        if (s.n > 1023) allowed |= FE_OVERFLOW;
+#endif
+        std::string what = "tavo_ldexp(";
+        what += ref::hex(s.x);
+        what += ", " + std::to_string(s.n) + ")";
+        f(what, [&] { return tavo_ldexp(s.x, s.n); }, allowed);
+    }
+}
+
+TEST_P(SideEffects, EveryFlagRaisedBeforeACallIsStillRaisedAfterIt) {
+    const Direction& d = GetParam();
+    const int kept = probe::flags_kept();
+    if (kept == 0) GTEST_SKIP() << "this platform keeps no exception flags";
+    const Rounded rounded(d);
+    for_every_path([&](const std::string& what, auto call, int) {
+        std::feraiseexcept(kept);
+        volatile double result = call();
+        (void)result;
+        const int after = std::fetestexcept(kept);
+        EXPECT_EQ(after, kept) << what << " " << d.name << " cleared "
+                               << probe::flag_names(kept & ~after);
+    });
+}
+
+TEST_P(SideEffects, RaisesOnlyTheFlagsItsHeaderAllows) {
+    const Direction& d = GetParam();
+    const int kept = probe::flags_kept();
+    if (kept == 0) GTEST_SKIP() << "this platform keeps no exception flags";
+    const Rounded rounded(d);
+    for_every_path([&](const std::string& what, auto call, int allowed) {
+        std::feclearexcept(kept);
+        volatile double result = call();
+        (void)result;
+        const int raised = std::fetestexcept(kept);
+        EXPECT_EQ(raised & ~allowed, 0)
+            << what << " " << d.name << " raised " << probe::flag_names(raised & ~allowed)
+            << ", beyond " << probe::flag_names(allowed);
+    });
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Rounding, SideEffects, ::testing::ValuesIn(directions()),
                          direction_name);

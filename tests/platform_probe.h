@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What this platform's floating point really does, found by probing it once:
 // which rounding directions fesetround accepts and which way the arithmetic
-// then rounds, and how the platform tells a quiet NaN from a signalling one.
+// then rounds, how the platform tells a quiet NaN from a signalling one, and
+// which exception flags it keeps.
 // Everything the suite assumes of the platform is decided here.
 #ifndef TAVO_TESTS_PLATFORM_PROBE_H
 #define TAVO_TESTS_PLATFORM_PROBE_H
@@ -152,6 +153,65 @@ inline bool is_quiet_nan(const double& v) {
     if (!ref::is_nan(v)) return false;
     if (quiet_bit(v) == quiet_bit(quiet_nan)) return true;
     return invalid_flag_works() && !raises_invalid(v);
+}
+
+// --- Exception flags ---------------------------------------------------------
+// The flags this platform keeps once raised: those of FE_ALL_EXCEPT that
+// feraiseexcept sets and fetestexcept then reads back.  None where there are
+// no FE_ macros (newlib) or the floating point keeps no flags (software
+// floating point whose fenv routines do nothing).
+
+struct Flag {
+    const char* name;
+    int bit;
+};
+
+inline const std::vector<Flag>& flags_defined() {
+    static const std::vector<Flag> defined = {
+#ifdef FE_INEXACT
+        {"FE_INEXACT", FE_INEXACT},
+#endif
+#ifdef FE_UNDERFLOW
+        {"FE_UNDERFLOW", FE_UNDERFLOW},
+#endif
+#ifdef FE_OVERFLOW
+        {"FE_OVERFLOW", FE_OVERFLOW},
+#endif
+#ifdef FE_DIVBYZERO
+        {"FE_DIVBYZERO", FE_DIVBYZERO},
+#endif
+#ifdef FE_INVALID
+        {"FE_INVALID", FE_INVALID},
+#endif
+    };
+    return defined;
+}
+
+inline int flags_kept() {
+    static const int kept = [] {
+        int set = 0;
+#ifdef FE_ALL_EXCEPT
+        for (const Flag& f : flags_defined()) {
+            std::feclearexcept(f.bit);
+            std::feraiseexcept(f.bit);
+            if (std::fetestexcept(f.bit) == f.bit) set |= f.bit;
+            std::feclearexcept(f.bit);
+        }
+#endif
+        return set;
+    }();
+    return kept;
+}
+
+// "FE_INEXACT FE_UNDERFLOW", or "none".
+inline std::string flag_names(const int set) {
+    std::string names;
+    for (const Flag& f : flags_defined()) {
+        if ((set & f.bit) == 0) continue;
+        if (!names.empty()) names += ' ';
+        names += f.name;
+    }
+    return names.empty() ? "none" : names;
 }
 
 }  // namespace probe
