@@ -27,16 +27,11 @@ static void check_int(const char *what, int got, int want) {
    answers are exact, so they hold whether or not the arithmetic follows the
    direction), and the direction left as it was.  Upward, tavo_frexp(inf)
    once never returned. */
-static void check_direction(const char *name, int mode) {
+static void check_calls(const char *name) {
     const double huge = HUGE_VAL;
+    const int set = fegetround();
     int e = 99;
-    int set;
     double f;
-    if (fesetround(mode) != 0) {
-        printf("rounding %s: refused by fesetround, not checked\n", name);
-        return;
-    }
-    set = fegetround();
     printf("rounding %s\n", name);
     f = tavo_frexp(huge, &e);
     check("tavo_frexp(inf) fraction", f, huge);
@@ -50,8 +45,18 @@ static void check_direction(const char *name, int mode) {
     check("tavo_ldexp(2^-1022, -52)", tavo_ldexp(0x1p-1022, -52), 0x1p-1074);
     check("tavo_ldexp(-1, INT_MIN)", tavo_ldexp(-1.0, -2147483647 - 1), -0.0);
     check_int("rounding direction after the calls", fegetround(), set);
+}
+
+#ifdef FE_TONEAREST
+static void check_direction(const char *name, int mode) {
+    if (fesetround(mode) != 0) {
+        printf("rounding %s: refused by fesetround, not checked\n", name);
+        return;
+    }
+    check_calls(name);
     fesetround(FE_TONEAREST);
 }
+#endif
 
 int main(void) {
     int e = 99;
@@ -81,7 +86,12 @@ int main(void) {
         ++failures;
     }
 
+#ifdef FE_TONEAREST
     check_direction("to nearest", FE_TONEAREST);
+#else
+    /* No FE_ macro at all (newlib): the one direction, as the program starts. */
+    check_calls("to nearest, never set: this C library defines no FE_ macro");
+#endif
 #ifdef FE_UPWARD
     check_direction("upward", FE_UPWARD);
 #endif
