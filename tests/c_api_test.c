@@ -1,17 +1,22 @@
 /* SPDX-License-Identifier: MIT */
 /* The C API, from C: the header compiles as C99, the names link
-   undecorated, and a few results that C callers depend on hold. */
+   undecorated, and a few results that C callers depend on hold.  Doubles
+   are printed with the reference's tavo_ref_hex, since not every C
+   library's printf has %a. */
 #include <tavo/sys/ldfrexp.h>
 
 #include <fenv.h>
 #include <math.h>
 #include <stdio.h>
 
+#include "ieee_reference.h"
+
 static int failures = 0;
 
 static void check(const char *what, double got, double want) {
     if (!(got == want)) {
-        printf("FAIL %s: got %a, want %a\n", what, got, want);
+        char g[TAVO_REF_HEX_SIZE], w[TAVO_REF_HEX_SIZE];
+        printf("FAIL %s: got %s, want %s\n", what, tavo_ref_hex(g, &got), tavo_ref_hex(w, &want));
         ++failures;
     }
 }
@@ -82,7 +87,8 @@ int main(void) {
     check("tavo_ldexp(3, -1075)", tavo_ldexp(3.0, -1075), 0.0);
     f = tavo_ldexp(0.0, 1024);
     if (f == f) {
-        printf("FAIL tavo_ldexp(0, 1024): got %a, want NaN\n", f);
+        char g[TAVO_REF_HEX_SIZE];
+        printf("FAIL tavo_ldexp(0, 1024): got %s, want NaN\n", tavo_ref_hex(g, &f));
         ++failures;
     }
 

@@ -181,14 +181,41 @@ static inline int tavo_ref_same(const double *a, const double *b) {
     return tavo_ref_bits(a) == tavo_ref_bits(b);
 }
 
-// %a, or for a NaN its encoding, which %a does not show; written to buf,
-// which has room for TAVO_REF_HEX_SIZE characters.  Returns buf.
+// A double in hexadecimal, as %a writes it in glibc (0x1.8p+1, 0x0.0000000000001p-1022,
+// -inf), or for a NaN its encoding, which %a does not show: "nan 0x7ff8...".
+// Written from the fields, since not every C library's printf has %a
+// (newlib's prints "a").  buf has room for TAVO_REF_HEX_SIZE characters;
+// returns buf.
 #define TAVO_REF_HEX_SIZE 48
 static inline const char *tavo_ref_hex(char *buf, const double *v) {
-    if (tavo_ref_is_nan(v))
-        snprintf(buf, TAVO_REF_HEX_SIZE, "nan 0x%016llx", (unsigned long long)tavo_ref_bits(v));
-    else
-        snprintf(buf, TAVO_REF_HEX_SIZE, "%a", *v);
+    static const char digits[] = "0123456789abcdef";
+    const uint64_t b = tavo_ref_bits(v);
+    const int be = tavo_ref_biased_exponent(v);
+    uint64_t frac = b & TAVO_REF_FRAC_MASK;
+    char *p = buf;
+    int shift;
+    if (tavo_ref_is_nan(v)) {
+        memcpy(p, "nan 0x", 6);
+        p += 6;
+        for (shift = 60; shift >= 0; shift -= 4) *p++ = digits[(b >> shift) & 0xF];
+        *p = '\0';
+        return buf;
+    }
+    if (b & TAVO_REF_SIGN_MASK) *p++ = '-';
+    if (be == 0x7FF) {
+        memcpy(p, "inf", 4);
+        return buf;
+    }
+    *p++ = '0';
+    *p++ = 'x';
+    *p++ = be == 0 ? '0' : '1';
+    if (frac != 0) *p++ = '.';
+    for (shift = 48; frac != 0; shift -= 4) {
+        *p++ = digits[(frac >> shift) & 0xF];
+        frac &= (UINT64_C(1) << shift) - 1;
+    }
+    snprintf(p, (size_t)(TAVO_REF_HEX_SIZE - (p - buf)), "p%+d",
+             be != 0 ? be - 1023 : (b & TAVO_REF_FRAC_MASK) != 0 ? -1022 : 0);
     return buf;
 }
 
