@@ -3,10 +3,10 @@
 // fields with integer arithmetic only.  It shares no code with the module.
 //
 // One model serves both languages: a C99 core of static inline functions
-// (prefix tavo_ref_), which C tests include as it is, and for C++ the
-// interface in namespace ref, which calls that core.  The core is written
-// in the common subset of C99 and C++ (no bool, no implicit conversions to
-// enums or from void *).
+// (inline in C++; prefix tavo_ref_), which C tests include as it is, and
+// for C++ the interface in namespace ref, which calls that core.  The core
+// is written in the common subset of C99 and C++ (no bool, no implicit
+// conversions to enums or from void *).
 #ifndef TAVO_TESTS_IEEE_REFERENCE_H
 #define TAVO_TESTS_IEEE_REFERENCE_H
 
@@ -22,6 +22,14 @@
 
 // --- The C99 core ------------------------------------------------------------
 
+// Static in C; in C++ plain inline, so that the C++ interface's inline
+// functions call the same functions in every translation unit.
+#ifdef __cplusplus
+#define TAVO_REF_INLINE inline
+#else
+#define TAVO_REF_INLINE static inline
+#endif
+
 #define TAVO_REF_SIGN_MASK UINT64_C(0x8000000000000000)
 #define TAVO_REF_FRAC_MASK UINT64_C(0x000FFFFFFFFFFFFF)
 #define TAVO_REF_HIDDEN UINT64_C(0x0010000000000000)
@@ -32,29 +40,29 @@
 
 // Doubles whose encoding matters are taken by address: on the x87, copying
 // a double through a register would quiet a signalling NaN.
-static inline uint64_t tavo_ref_bits(const double *v) {
+TAVO_REF_INLINE uint64_t tavo_ref_bits(const double *v) {
     uint64_t b;
     memcpy(&b, v, sizeof b);
     return b;
 }
-static inline double tavo_ref_from_bits(uint64_t b) {
+TAVO_REF_INLINE double tavo_ref_from_bits(uint64_t b) {
     double v;
     memcpy(&v, &b, sizeof v);
     return v;
 }
 
-static inline int tavo_ref_biased_exponent(const double *v) {
+TAVO_REF_INLINE int tavo_ref_biased_exponent(const double *v) {
     return (int)((tavo_ref_bits(v) >> 52) & 0x7FF);
 }
-static inline int tavo_ref_is_nan(const double *v) {
+TAVO_REF_INLINE int tavo_ref_is_nan(const double *v) {
     return tavo_ref_biased_exponent(v) == 0x7FF && (tavo_ref_bits(v) & TAVO_REF_FRAC_MASK) != 0;
 }
-static inline int tavo_ref_is_inf(const double *v) {
+TAVO_REF_INLINE int tavo_ref_is_inf(const double *v) {
     return (tavo_ref_bits(v) & ~TAVO_REF_SIGN_MASK) == TAVO_REF_INFINITY;
 }
 
 // +2^n for n in [-1074, 1023], built directly in the fields.
-static inline double tavo_ref_pow2(int n) {
+TAVO_REF_INLINE double tavo_ref_pow2(int n) {
     if (n >= -1022) return tavo_ref_from_bits((uint64_t)(n + 1023) << 52);
     return tavo_ref_from_bits(UINT64_C(1) << (n + 1074));
 }
@@ -65,7 +73,7 @@ struct tavo_ref_decoded {
     uint64_t m;
     int k;
 };
-static inline struct tavo_ref_decoded tavo_ref_decode(const double *v) {
+TAVO_REF_INLINE struct tavo_ref_decoded tavo_ref_decode(const double *v) {
     const uint64_t b = tavo_ref_bits(v);
     const int be = tavo_ref_biased_exponent(v);
     struct tavo_ref_decoded d;
@@ -85,14 +93,14 @@ enum tavo_ref_rounding {
 
 // Whether a value of the given sign that lies strictly between two doubles
 // goes to the one of larger magnitude, in a directed rounding.
-static inline int tavo_ref_away_from_zero(enum tavo_ref_rounding r, int negative) {
+TAVO_REF_INLINE int tavo_ref_away_from_zero(enum tavo_ref_rounding r, int negative) {
     return (r == TAVO_REF_UPWARD && !negative) || (r == TAVO_REF_DOWNWARD && negative);
 }
 
 // sign * m * 2^k rounded to a double in direction r, for any m < 2^63 and
 // any k: to nearest with ties to even, or directed; an overflow gives
 // infinity or the largest finite double as the direction says.
-static inline double tavo_ref_round_to_double(int negative, uint64_t m, int k,
+TAVO_REF_INLINE double tavo_ref_round_to_double(int negative, uint64_t m, int k,
                                               enum tavo_ref_rounding r) {
     const uint64_t s = negative ? TAVO_REF_SIGN_MASK : 0;
     int top = 52;
@@ -136,7 +144,7 @@ static inline double tavo_ref_round_to_double(int negative, uint64_t m, int k,
 
 // tavo_ldexp's result: the factor 2^n first (+inf above 1023, zero below
 // -1074), then one multiplication rounded in direction r.
-static inline double tavo_ref_ldexp_factor_first(const double *x, long long n,
+TAVO_REF_INLINE double tavo_ref_ldexp_factor_first(const double *x, long long n,
                                                  enum tavo_ref_rounding r) {
     const int negative = (tavo_ref_bits(x) & TAVO_REF_SIGN_MASK) != 0;
     struct tavo_ref_decoded d;
@@ -159,7 +167,7 @@ struct tavo_ref_split {
     double f;
     int e;
 };
-static inline struct tavo_ref_split tavo_ref_frexp_fields(const double *x) {
+TAVO_REF_INLINE struct tavo_ref_split tavo_ref_frexp_fields(const double *x) {
     const struct tavo_ref_decoded d = tavo_ref_decode(x);
     int k = d.k;
     uint64_t m = d.m;
@@ -176,7 +184,7 @@ static inline struct tavo_ref_split tavo_ref_frexp_fields(const double *x) {
 }
 
 // Same value bit for bit, any NaN matching any NaN.
-static inline int tavo_ref_same(const double *a, const double *b) {
+TAVO_REF_INLINE int tavo_ref_same(const double *a, const double *b) {
     if (tavo_ref_is_nan(a) || tavo_ref_is_nan(b)) return tavo_ref_is_nan(a) && tavo_ref_is_nan(b);
     return tavo_ref_bits(a) == tavo_ref_bits(b);
 }
@@ -187,7 +195,7 @@ static inline int tavo_ref_same(const double *a, const double *b) {
 // (newlib's prints "a").  buf has room for TAVO_REF_HEX_SIZE characters;
 // returns buf.
 #define TAVO_REF_HEX_SIZE 48
-static inline const char *tavo_ref_hex(char *buf, const double *v) {
+TAVO_REF_INLINE const char *tavo_ref_hex(char *buf, const double *v) {
     static const char digits[] = "0123456789abcdef";
     const uint64_t b = tavo_ref_bits(v);
     const int be = tavo_ref_biased_exponent(v);

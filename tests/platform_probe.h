@@ -44,7 +44,7 @@ struct tavo_probe_direction {
 // Which way one addition rounds in the current direction.  The sums are
 // stored, so that where arithmetic runs in wider registers (the x87) they are
 // rounded to double, in that direction, before they are compared.
-static inline enum tavo_ref_rounding tavo_probe_arithmetic_rounding(void) {
+TAVO_REF_INLINE enum tavo_ref_rounding tavo_probe_arithmetic_rounding(void) {
     volatile double one = 1.0, minus_one = -1.0, tiny = 0x1p-60;
     volatile double up = one + tiny;
     volatile double down = one - tiny;
@@ -54,7 +54,7 @@ static inline enum tavo_ref_rounding tavo_probe_arithmetic_rounding(void) {
     return TAVO_REF_NEAREST;
 }
 
-static inline const char *tavo_probe_rounding_name(enum tavo_ref_rounding r) {
+TAVO_REF_INLINE const char *tavo_probe_rounding_name(enum tavo_ref_rounding r) {
     switch (r) {
         case TAVO_REF_NEAREST: return "to_nearest";
         case TAVO_REF_UPWARD: return "upward";
@@ -65,12 +65,12 @@ static inline const char *tavo_probe_rounding_name(enum tavo_ref_rounding r) {
 }
 
 // Puts a direction in place; whether fesetround took it.
-static inline int tavo_probe_set(const struct tavo_probe_direction *d) {
+TAVO_REF_INLINE int tavo_probe_set(const struct tavo_probe_direction *d) {
     return !d->settable || fesetround(d->mode) == 0;
 }
 
 // Back to nearest, where there is a macro for it.
-static inline void tavo_probe_set_nearest(void) {
+TAVO_REF_INLINE void tavo_probe_set_nearest(void) {
 #ifdef FE_TONEAREST
     fesetround(FE_TONEAREST);
 #endif
@@ -80,7 +80,7 @@ static inline void tavo_probe_set_nearest(void) {
 // TAVO_PROBE_DIRECTIONS; returns how many there are.  Leaves the direction
 // to nearest.
 #define TAVO_PROBE_DIRECTIONS 4
-static inline int tavo_probe_directions(struct tavo_probe_direction *out) {
+TAVO_REF_INLINE int tavo_probe_directions(struct tavo_probe_direction *out) {
     static const struct tavo_probe_direction named[] = {
 #ifdef FE_TONEAREST
         {"to_nearest", FE_TONEAREST, 1, TAVO_REF_NEAREST, 0, TAVO_REF_NEAREST, 0},
@@ -110,7 +110,7 @@ static inline int tavo_probe_directions(struct tavo_probe_direction *out) {
     return n;
 }
 
-static inline void tavo_probe_append(char *buf, size_t size, const char *s) {
+TAVO_REF_INLINE void tavo_probe_append(char *buf, size_t size, const char *s) {
     const size_t used = strlen(buf);
     if (used + 1 < size) snprintf(buf + used, size - used, "%s", s);
 }
@@ -118,7 +118,7 @@ static inline void tavo_probe_append(char *buf, size_t size, const char *s) {
 // One line for a log, into buf: "rounding directions in effect: ...;
 // accepted but ignored: ...; refused: ...".
 #define TAVO_PROBE_SUMMARY_SIZE 400
-static inline const char *tavo_probe_summary(char *buf, size_t size,
+TAVO_REF_INLINE const char *tavo_probe_summary(char *buf, size_t size,
                                              const struct tavo_probe_direction *d, int n) {
     static const char *const heads[3] = {"rounding directions in effect:",
                                          "; accepted but ignored:", "; refused:"};
