@@ -32,7 +32,7 @@ constexpr int unwritten = 0x5A5A5A5A;
 
 // --- Rounding directions ------------------------------------------------------
 // Every sweep and table below runs in each direction that fesetround accepts
-// here.  The reference rounds as the arithmetic then really does: where a
+// here (with no FE_ macro at all, in the one direction the program starts in).  The reference rounds as the arithmetic then really does: where a
 // direction is accepted but ignored, that is to nearest.  tavo_frexp's
 // answers are the same in all of them; tavo_ldexp's product is rounded in
 // the direction in effect.
@@ -54,9 +54,9 @@ namespace {
 class Rounded {
 public:
     explicit Rounded(const Direction& d) : d_(d) {
-        if (std::fesetround(d.mode) != 0) ADD_FAILURE() << "cannot set rounding " << d.name;
+        if (!d.set()) ADD_FAILURE() << "cannot set rounding " << d.name;
     }
-    ~Rounded() { std::fesetround(FE_TONEAREST); }
+    ~Rounded() { probe::set_nearest(); }
     Rounded(const Rounded&) = delete;
     Rounded& operator=(const Rounded&) = delete;
 
@@ -75,7 +75,7 @@ TEST(Platform, RoundingDirections) {
     std::printf("%s\n", probe::directions_summary().c_str());
     bool nearest = false;
     for (const Direction& d : directions()) {
-        if (d.mode == FE_TONEAREST) nearest = d.in_effect();
+        if (d.declared == ref::Rounding::nearest) nearest = d.in_effect();
         EXPECT_TRUE(d.in_effect() || d.rounding == ref::Rounding::nearest)
             << d.name << " rounds " << probe::rounding_name(d.rounding);
     }
@@ -609,7 +609,7 @@ TEST(Threads, ConcurrentCallsInDifferentDirectionsGiveTheirOwnAnswers) {
         pool.emplace_back([&, t] {
             const std::size_t k = static_cast<std::size_t>(t) % directions().size();
             const Direction& d = directions()[k];
-            if (std::fesetround(d.mode) != 0) {
+            if (!d.set()) {
                 ++direction_lost[t];
                 return;
             }

@@ -1,6 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 /* The file-system calls GoogleTest makes, for a target with no operating
-   system: each fails with ENOSYS, as a C library without them would. */
+   system: each fails with ENOSYS, as a C library without them would.  With
+   newlib, also the getentropy that its C++ library calls. */
 #include <errno.h>
 #include <stddef.h>
 #include <sys/stat.h>
@@ -25,3 +26,12 @@ char *getcwd(char *buf, size_t size) {
     errno = ENOSYS;
     return NULL;
 }
+
+#if defined(__NEWLIB__) && !defined(__PICOLIBC__)
+int getentropy(void *buf, size_t size) {
+    (void)buf;
+    (void)size;
+    errno = ENOSYS;
+    return -1;
+}
+#endif

@@ -7,19 +7,150 @@
 #ifndef TAVO_TESTS_PLATFORM_PROBE_H
 #define TAVO_TESTS_PLATFORM_PROBE_H
 
+#ifdef __cplusplus
 #include <cfenv>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
+#else
+#include <fenv.h>
+#include <stddef.h>
+#include <string.h>
+#endif
 
 #include "ieee_reference.h"
 
-namespace probe {
-
-// --- Rounding directions ---------------------------------------------------
+// --- Rounding directions: the C99 core ----------------------------------------
+// The rounding directions are probed by C tests too, so this part is written
+// in the common subset of C99 and C++, like the reference's core.
 // A direction counts as the arithmetic rounds, not as fesetround says: on
 // software floating point (armel's libgcc, Emscripten, a Cortex-M4F's
 // doubles) fesetround may accept a direction that no operation follows.
+// A C library that defines no FE_ macro at all (newlib) has one direction,
+// the one the program starts in, to nearest: it is probed like the others
+// but never set, and every table and sweep still runs in it.
+
+struct tavo_probe_direction {
+    const char *name;                 // the FE_ macro's direction
+    int mode;                         // the FE_ macro
+    int settable;                     // 0 for the one direction that is never set
+    enum tavo_ref_rounding declared;  // the direction the macro names
+    int accepted;                     // whether fesetround accepted it
+    enum tavo_ref_rounding rounding;  // what the arithmetic does once it is set
+    int read_back;                    // what fegetround then says
+};
+
+// Which way one addition rounds in the current direction.  The sums are
+// stored, so that where arithmetic runs in wider registers (the x87) they are
+// rounded to double, in that direction, before they are compared.
+TAVO_REF_INLINE enum tavo_ref_rounding tavo_probe_arithmetic_rounding(void) {
+    volatile double one = 1.0, minus_one = -1.0, tiny = 0x1p-60;
+    volatile double up = one + tiny;
+    volatile double down = one - tiny;
+    volatile double negative_down = minus_one - tiny;
+    if (up > 1.0) return TAVO_REF_UPWARD;
+    if (down < 1.0) return negative_down < -1.0 ? TAVO_REF_DOWNWARD : TAVO_REF_TOWARD_ZERO;
+    return TAVO_REF_NEAREST;
+}
+
+TAVO_REF_INLINE const char *tavo_probe_rounding_name(enum tavo_ref_rounding r) {
+    switch (r) {
+        case TAVO_REF_NEAREST: return "to_nearest";
+        case TAVO_REF_UPWARD: return "upward";
+        case TAVO_REF_DOWNWARD: return "downward";
+        case TAVO_REF_TOWARD_ZERO: return "toward_zero";
+    }
+    return "?";
+}
+
+// Puts a direction in place; whether fesetround took it.
+TAVO_REF_INLINE int tavo_probe_set(const struct tavo_probe_direction *d) {
+    return !d->settable || fesetround(d->mode) == 0;
+}
+
+// Back to nearest, where there is a macro for it.
+TAVO_REF_INLINE void tavo_probe_set_nearest(void) {
+#ifdef FE_TONEAREST
+    fesetround(FE_TONEAREST);
+#endif
+}
+
+// Probes each direction the C library names, into out, which has room for
+// TAVO_PROBE_DIRECTIONS; returns how many there are.  Leaves the direction
+// to nearest.
+#define TAVO_PROBE_DIRECTIONS 4
+TAVO_REF_INLINE int tavo_probe_directions(struct tavo_probe_direction *out) {
+    static const struct tavo_probe_direction named[] = {
+#ifdef FE_TONEAREST
+        {"to_nearest", FE_TONEAREST, 1, TAVO_REF_NEAREST, 0, TAVO_REF_NEAREST, 0},
+#else
+        {"to_nearest", 0, 0, TAVO_REF_NEAREST, 0, TAVO_REF_NEAREST, 0},
+#endif
+#ifdef FE_UPWARD
+        {"upward", FE_UPWARD, 1, TAVO_REF_UPWARD, 0, TAVO_REF_NEAREST, 0},
+#endif
+#ifdef FE_DOWNWARD
+        {"downward", FE_DOWNWARD, 1, TAVO_REF_DOWNWARD, 0, TAVO_REF_NEAREST, 0},
+#endif
+#ifdef FE_TOWARDZERO
+        {"toward_zero", FE_TOWARDZERO, 1, TAVO_REF_TOWARD_ZERO, 0, TAVO_REF_NEAREST, 0},
+#endif
+    };
+    const int n = (int)(sizeof named / sizeof named[0]);
+    int i;
+    for (i = 0; i < n; ++i) {
+        out[i] = named[i];
+        out[i].accepted = tavo_probe_set(&out[i]);
+        if (!out[i].accepted) continue;
+        out[i].rounding = tavo_probe_arithmetic_rounding();
+        out[i].read_back = fegetround();
+    }
+    tavo_probe_set_nearest();
+    return n;
+}
+
+TAVO_REF_INLINE void tavo_probe_append(char *buf, size_t size, const char *s) {
+    const size_t used = strlen(buf);
+    if (used + 1 < size) snprintf(buf + used, size - used, "%s", s);
+}
+
+// One line for a log, into buf: "rounding directions in effect: ...;
+// accepted but ignored: ...; refused: ...".
+#define TAVO_PROBE_SUMMARY_SIZE 400
+TAVO_REF_INLINE const char *tavo_probe_summary(char *buf, size_t size,
+                                             const struct tavo_probe_direction *d, int n) {
+    static const char *const heads[3] = {"rounding directions in effect:",
+                                         "; accepted but ignored:", "; refused:"};
+    int list, i;
+    buf[0] = '\0';
+    for (list = 0; list < 3; ++list) {
+        int none = 1;
+        tavo_probe_append(buf, size, heads[list]);
+        for (i = 0; i < n; ++i) {
+            const int in = !d[i].accepted ? 2 : d[i].rounding == d[i].declared ? 0 : 1;
+            if (in != list) continue;
+            none = 0;
+            tavo_probe_append(buf, size, " ");
+            tavo_probe_append(buf, size, d[i].name);
+            if (in == 1) {
+                tavo_probe_append(buf, size, " (rounds ");
+                tavo_probe_append(buf, size, tavo_probe_rounding_name(d[i].rounding));
+                tavo_probe_append(buf, size, ")");
+            }
+            if (!d[i].settable)
+                tavo_probe_append(buf, size, " (never set: this C library defines no FE_ macro)");
+        }
+        if (none) tavo_probe_append(buf, size, " none");
+    }
+    return buf;
+}
+
+#ifdef __cplusplus
+namespace probe {
+
+// --- Rounding directions -------------------------------------------------------
 
 struct Direction {
     const char* name;        // the FE_ macro's direction
@@ -27,31 +158,31 @@ struct Direction {
     ref::Rounding declared;  // the direction the macro names
     ref::Rounding rounding;  // what the arithmetic does once it is set
     int read_back;           // what fegetround then says
+    bool settable = true;    // false for the one direction that is never set
     bool in_effect() const { return rounding == declared; }
+    // Puts the direction in place; whether fesetround took it.
+    bool set() const { return !settable || std::fesetround(mode) == 0; }
 };
 
-// Which way one addition rounds in the current direction.  The sums are
-// stored, so that where arithmetic runs in wider registers (the x87) they are
-// rounded to double, in that direction, before they are compared.
+// Back to nearest, where there is a macro for it.
+inline void set_nearest() { tavo_probe_set_nearest(); }
+
 inline ref::Rounding arithmetic_rounding() {
-    volatile double one = 1.0, minus_one = -1.0, tiny = 0x1p-60;
-    volatile double up = one + tiny;
-    volatile double down = one - tiny;
-    volatile double negative_down = minus_one - tiny;
-    if (up > 1.0) return ref::Rounding::upward;
-    if (down < 1.0) return negative_down < -1.0 ? ref::Rounding::downward
-                                                : ref::Rounding::toward_zero;
-    return ref::Rounding::nearest;
+    return static_cast<ref::Rounding>(tavo_probe_arithmetic_rounding());
 }
 
 inline const char* rounding_name(ref::Rounding r) {
-    switch (r) {
-        case ref::Rounding::nearest: return "to_nearest";
-        case ref::Rounding::upward: return "upward";
-        case ref::Rounding::downward: return "downward";
-        case ref::Rounding::toward_zero: return "toward_zero";
-    }
-    return "?";
+    return tavo_probe_rounding_name(static_cast<tavo_ref_rounding>(r));
+}
+
+// Every direction the C library names, probed once.
+inline const std::vector<tavo_probe_direction>& named_directions() {
+    static const std::vector<tavo_probe_direction> named = [] {
+        tavo_probe_direction d[TAVO_PROBE_DIRECTIONS];
+        const int n = tavo_probe_directions(d);
+        return std::vector<tavo_probe_direction>(d, d + n);
+    }();
+    return named;
 }
 
 struct Directions {
@@ -61,37 +192,16 @@ struct Directions {
 
 inline const Directions& directions_probed() {
     static const Directions probed = [] {
-        struct Macro {
-            const char* name;
-            int mode;
-            ref::Rounding declared;
-        };
-        const std::vector<Macro> macros = {
-#ifdef FE_TONEAREST
-            {"to_nearest", FE_TONEAREST, ref::Rounding::nearest},
-#endif
-#ifdef FE_UPWARD
-            {"upward", FE_UPWARD, ref::Rounding::upward},
-#endif
-#ifdef FE_DOWNWARD
-            {"downward", FE_DOWNWARD, ref::Rounding::downward},
-#endif
-#ifdef FE_TOWARDZERO
-            {"toward_zero", FE_TOWARDZERO, ref::Rounding::toward_zero},
-#endif
-        };
         Directions d;
-        for (const Macro& m : macros) {
-            if (std::fesetround(m.mode) != 0) {
-                d.refused.push_back(m.name);
+        for (const tavo_probe_direction& p : named_directions()) {
+            if (!p.accepted) {
+                d.refused.push_back(p.name);
                 continue;
             }
-            const ref::Rounding rounds = arithmetic_rounding();
-            d.accepted.push_back({m.name, m.mode, m.declared, rounds, std::fegetround()});
+            d.accepted.push_back({p.name, p.mode, static_cast<ref::Rounding>(p.declared),
+                                  static_cast<ref::Rounding>(p.rounding), p.read_back,
+                                  p.settable != 0});
         }
-#ifdef FE_TONEAREST
-        std::fesetround(FE_TONEAREST);
-#endif
         return d;
     }();
     return probed;
@@ -100,17 +210,9 @@ inline const Directions& directions_probed() {
 // One line for a log: "rounding directions in effect: ...; accepted but
 // ignored: ...; refused: ...".
 inline std::string directions_summary() {
-    std::string in_effect, ignored, refused;
-    for (const Direction& d : directions_probed().accepted) {
-        std::string& list = d.in_effect() ? in_effect : ignored;
-        list += list.empty() ? "" : " ";
-        list += d.name;
-        if (!d.in_effect()) list += std::string(" (rounds ") + rounding_name(d.rounding) + ")";
-    }
-    for (const std::string& r : directions_probed().refused) refused += (refused.empty() ? "" : " ") + r;
-    const auto or_none = [](const std::string& s) { return s.empty() ? std::string("none") : s; };
-    return "rounding directions in effect: " + or_none(in_effect) +
-           "; accepted but ignored: " + or_none(ignored) + "; refused: " + or_none(refused);
+    char buf[TAVO_PROBE_SUMMARY_SIZE];
+    const std::vector<tavo_probe_direction>& named = named_directions();
+    return tavo_probe_summary(buf, sizeof buf, named.data(), static_cast<int>(named.size()));
 }
 
 // --- NaN -------------------------------------------------------------------
@@ -215,5 +317,6 @@ inline std::string flag_names(const int set) {
 }
 
 }  // namespace probe
+#endif  // __cplusplus
 
 #endif

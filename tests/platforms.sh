@@ -18,6 +18,8 @@
 #   cortex-m3 cortex-m4f cortex-m7
 #                     bare metal: arm-none-eabi-gcc and picolibc, on an MPS2
 #                     board under qemu-system-arm, with semihosting
+#   cortex-m7-newlib  the same Cortex-M7 with newlib in place of picolibc
+#   musl              this x86-64 machine with musl-gcc: the C tests only
 #
 # Needs the packages that .ci/run installs.  Platforms are built and tested
 # TAVO_PLATFORM_JOBS at a time (default 2), each with the machine's cores;
@@ -30,7 +32,8 @@ cd "$(dirname "$0")/.."
 all=(gcc clang i686 aarch64 armhf armel mips64el ppc64el riscv64 s390x
      sparc64 alpha hppa m68k powerpc powerpc64 armel-ubsan s390x-ubsan
      windows windows-dll windows-i686 windows-i686-dll
-     wasm32-wasi emscripten cortex-m3 cortex-m4f cortex-m7)
+     wasm32-wasi emscripten cortex-m3 cortex-m4f cortex-m7
+     cortex-m7-newlib musl)
 platforms=("$@")
 ((${#platforms[@]})) || platforms=("${all[@]}")
 at_once=${TAVO_PLATFORM_JOBS:-2}
