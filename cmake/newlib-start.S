@@ -6,7 +6,10 @@
    turns the floating-point unit on where there is one (every instruction
    on it faults until then) and goes on to crt0's _start.  A fault ends the
    program through semihosting with a run-time error, which qemu turns into
-   exit status 1, rather than leaving the core locked up. */
+   exit status 1, rather than leaving the core locked up.  It also gives the
+   getentropy that newlib's C and C++ libraries call (arc4random and
+   std::random_device, which any program using std::string pulls in): there
+   is no entropy to be had, so it fails, returning -1. */
     .syntax unified
     .thumb
 
@@ -37,6 +40,13 @@ tavo_reset:
 #endif
     ldr r0, =_start
     bx r0
+
+    .thumb_func
+    .weak getentropy
+getentropy:
+    movs r0, #0
+    subs r0, r0, #1
+    bx lr
 
     .thumb_func
 tavo_fault:

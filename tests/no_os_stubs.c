@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 /* The file-system calls GoogleTest makes, for a target with no operating
-   system: each fails with ENOSYS, as a C library without them would.  With
-   newlib, also the getentropy that its C++ library calls. */
+   system: each fails with ENOSYS, as a C library without them would.  (With
+   newlib, getentropy comes from the start-up code, for every program.) */
 #include <errno.h>
 #include <stddef.h>
 #include <sys/stat.h>
@@ -27,11 +27,3 @@ char *getcwd(char *buf, size_t size) {
     return NULL;
 }
 
-#if defined(__NEWLIB__) && !defined(__PICOLIBC__)
-int getentropy(void *buf, size_t size) {
-    (void)buf;
-    (void)size;
-    errno = ENOSYS;
-    return -1;
-}
-#endif
