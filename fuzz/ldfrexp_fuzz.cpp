@@ -68,12 +68,16 @@ Input decode(const std::uint8_t* data, std::size_t size) {
     return in;
 }
 
-// The directions the arithmetic follows here, to nearest first.
+// The directions the arithmetic follows here, to nearest first; with no
+// FE_ macro at all, the one there is.
 const std::vector<probe::Direction>& in_effect() {
     static const std::vector<probe::Direction> list = [] {
         std::vector<probe::Direction> out;
         for (const probe::Direction& d : probe::directions_probed().accepted)
             if (d.in_effect()) out.push_back(d);
+        if (out.empty())
+            out.push_back({"to_nearest", std::fegetround(), ref::Rounding::nearest,
+                           probe::arithmetic_rounding(), std::fegetround()});
         return out;
     }();
     return list;
