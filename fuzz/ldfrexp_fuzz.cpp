@@ -138,7 +138,7 @@ double (*volatile pow_routine)(double, double) = [](double b, double n) { return
 
 constexpr int errno_sentinel = 12345;
 
-// The failure report; the input is printed first, whatever the check.
+// The failure report: what was wrong, then the input that showed it.
 [[noreturn]] void fail(const Input& in, const probe::Direction& d, int raised, const char* what,
                        const char* detail) {
     set_nearest();
@@ -157,7 +157,7 @@ void check(const Input& in) {
     const double x = in.x;
     char detail[256];
 
-    // Everything expected is found first, to nearest, with the flags clear.
+    // Everything expected is found first, to nearest.
     set_nearest();
     const bool x_nan = ref::is_nan(x);
     const bool quiet_x = x_nan && probe::is_quiet_nan(x);
