@@ -7,6 +7,9 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#if defined(__x86_64__) && defined(__GLIBC__) && defined(__SSE2_MATH__)
+#include <xmmintrin.h>
+#endif
 
 // Everything below relies on IEEE double semantics: signed zeros, infinities,
 // NaN, a division that is not turned into a multiplication, and arithmetic
@@ -118,12 +121,29 @@ inline bool rounds_to_nearest() {
 // The direction is put back whatever its value: the FE_ macros may be
 // negative (SPARC's FE_UPWARD and FE_DOWNWARD are), and a value that
 // fegetround could not read is one that fesetround refuses, harmlessly.
+#if defined(__x86_64__) && defined(__GLIBC__) && defined(__SSE2_MATH__)
+// On x86-64 with glibc, double arithmetic and the math library's pow and log
+// run on SSE alone, so only the SSE control register's rounding field
+// (bits 13 and 14 of MXCSR) need change; fesetround also rewrites the x87
+// control word, and that costs several times as much.  Only that field is
+// put back: the exception flags raised meanwhile stay raised.
+constexpr unsigned mxcsr_rounding = 0x6000u;
+inline unsigned enter_nearest() {
+    const unsigned saved = _mm_getcsr();
+    _mm_setcsr(saved & ~mxcsr_rounding);
+    return saved & mxcsr_rounding;
+}
+inline void leave_nearest(const unsigned saved) {
+    _mm_setcsr((_mm_getcsr() & ~mxcsr_rounding) | saved);
+}
+#else
 inline int enter_nearest() {
     const int saved = std::fegetround();
     std::fesetround(FE_TONEAREST);
     return saved;
 }
 inline void leave_nearest(const int saved) { std::fesetround(saved); }
+#endif
 #else
 // No rounding direction but to nearest on this platform.
 inline bool rounds_to_nearest() { return true; }
@@ -149,7 +169,7 @@ inline double scale(const double x, const int e) { return scale_by(x, static_cas
 // cannot be made before the direction is restored.
 TAVO_COLD double scale_directed(const double x, const int e) {
 #if defined(FE_TONEAREST)
-    const int saved = enter_nearest();
+    const auto saved = enter_nearest();
     volatile double f = factor(static_cast<double>(e));
     leave_nearest(saved);
     return to_double(f * x);
@@ -221,7 +241,7 @@ TAVO_NOINLINE double split_to_nearest(const double x, int *const e) {
 TAVO_COLD double split_rare(const double x, int *const e) {
 #if defined(FE_TONEAREST)
     if (!rounds_to_nearest()) {
-        const int saved = enter_nearest();
+        const auto saved = enter_nearest();
         const double f = split_to_nearest(x, e);
         leave_nearest(saved);
         return f;
