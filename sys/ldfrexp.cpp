@@ -7,7 +7,10 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+// On x86-64 with glibc, double arithmetic and the math library run on SSE
+// alone (see enter_nearest).
 #if defined(__x86_64__) && defined(__GLIBC__) && defined(__SSE2_MATH__)
+#define TAVO_SSE_ROUNDING_ONLY 1
 #include <xmmintrin.h>
 #endif
 
@@ -121,7 +124,7 @@ inline bool rounds_to_nearest() {
 // The direction is put back whatever its value: the FE_ macros may be
 // negative (SPARC's FE_UPWARD and FE_DOWNWARD are), and a value that
 // fegetround could not read is one that fesetround refuses, harmlessly.
-#if defined(__x86_64__) && defined(__GLIBC__) && defined(__SSE2_MATH__)
+#if defined(TAVO_SSE_ROUNDING_ONLY)
 // On x86-64 with glibc, double arithmetic and the math library's pow and log
 // run on SSE alone, so only the SSE control register's rounding field
 // (bits 13 and 14 of MXCSR) need change; fesetround also rewrites the x87
