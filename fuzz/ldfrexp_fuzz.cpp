@@ -68,41 +68,6 @@ Input decode(const std::uint8_t* data, std::size_t size) {
     return in;
 }
 
-// The directions the arithmetic follows here, to nearest first; with no
-// FE_ macro at all, the one there is.
-const std::vector<probe::Direction>& in_effect() {
-    static const std::vector<probe::Direction> list = [] {
-        std::vector<probe::Direction> out;
-        for (const probe::Direction& d : probe::directions_probed().accepted)
-            if (d.in_effect()) out.push_back(d);
-        if (out.empty())
-            out.push_back({"to_nearest", std::fegetround(), ref::Rounding::nearest,
-                           probe::arithmetic_rounding(), std::fegetround()});
-        return out;
-    }();
-    return list;
-}
-
-// The exception flags this platform names, in the order of byte 13's bits.
-const int flag_macros[] = {
-#ifdef FE_INEXACT
-    FE_INEXACT,
-#endif
-#ifdef FE_UNDERFLOW
-    FE_UNDERFLOW,
-#endif
-#ifdef FE_OVERFLOW
-    FE_OVERFLOW,
-#endif
-#ifdef FE_DIVBYZERO
-    FE_DIVBYZERO,
-#endif
-#ifdef FE_INVALID
-    FE_INVALID,
-#endif
-    0};
-constexpr int n_flags = static_cast<int>(sizeof flag_macros / sizeof flag_macros[0]) - 1;
-
 int raised_flags() {
 #if defined(FE_ALL_EXCEPT)
     return std::fetestexcept(FE_ALL_EXCEPT);
@@ -116,21 +81,17 @@ void clear_flags() {
 #endif
 }
 
-// Clears the flags, raises those byte 13 asks for, and returns those that
-// are then really raised (on some platforms none stick).
+// Clears the flags, raises those byte 13 asks for (its bits in the order of
+// the flags the platform names), and returns those that are then really
+// raised (on some platforms none stick).
 int raise_flags(unsigned byte) {
     clear_flags();
     int mask = 0;
-    for (int i = 0; i < n_flags; ++i)
-        if (byte & (1u << i)) mask |= flag_macros[i];
+    const std::vector<probe::Flag>& flags = probe::flags_defined();
+    for (std::size_t i = 0; i < flags.size(); ++i)
+        if (byte & (1u << i)) mask |= flags[i].bit;
     if (mask != 0) std::feraiseexcept(mask);
     return raised_flags();
-}
-
-void set_nearest() {
-#ifdef FE_TONEAREST
-    std::fesetround(FE_TONEAREST);
-#endif
 }
 
 // pow, called through a pointer, so that no compiler replaces it or folds it.
@@ -141,7 +102,7 @@ constexpr int errno_sentinel = 12345;
 // The failure report: what was wrong, then the input that showed it.
 [[noreturn]] void fail(const Input& in, const probe::Direction& d, int raised, const char* what,
                        const char* detail) {
-    set_nearest();
+    probe::set_nearest();
     std::printf("ldfrexp_fuzz: FAILED: %s\n  %s\n", what, detail);
     std::printf("  input: x = %s, e = %d, direction %s, flags raised first 0x%x\n  bytes:",
                 ref::hex(in.x).c_str(), in.e, d.name, static_cast<unsigned>(raised));
@@ -152,20 +113,15 @@ constexpr int errno_sentinel = 12345;
 }
 
 void check(const Input& in) {
-    const std::vector<probe::Direction>& dirs = in_effect();
+    const std::vector<probe::Direction>& dirs = probe::directions_in_effect();
     const probe::Direction& d = dirs[in.direction_byte % dirs.size()];
     const double x = in.x;
     char detail[256];
 
     // Everything expected is found first, to nearest.
-    set_nearest();
-    const bool x_nan = ref::is_nan(x);
-    const bool quiet_x = x_nan && probe::is_quiet_nan(x);
-    ref::Split want_split{0.0, 0};
-    if (x_nan || ref::is_inf(x) || x == 0.0)
-        want_split = {x_nan ? ref::from_bits(ref::a_nan) : ref::is_inf(x) ? x : 0.0, 0};
-    else
-        want_split = ref::frexp_fields(x);
+    probe::set_nearest();
+    const bool quiet_x = ref::is_nan(x) && probe::is_quiet_nan(x);
+    const ref::Split want_split = ref::frexp_result(x);
     const double want_scaled = ref::ldexp_factor_first(x, in.e, d.rounding);
     errno = errno_sentinel;
     volatile double factor = pow_routine(2.0, static_cast<double>(in.e));
@@ -174,24 +130,24 @@ void check(const Input& in) {
 
     // tavo_frexp, in the direction and with the flags asked for.
     const int raised = raise_flags(in.flags_byte);
-    std::fesetround(d.mode);
+    d.set();
     errno = errno_sentinel;
     int e = 0x5A5A5A5A;
     const double f = tavo_frexp(x, &e);
     const int frexp_errno = errno;
     const int frexp_direction = std::fegetround();
     const int frexp_flags = raised_flags();
-    set_nearest();
+    probe::set_nearest();
 
     // tavo_ldexp, the same way.
     raise_flags(in.flags_byte);
-    std::fesetround(d.mode);
+    d.set();
     errno = errno_sentinel;
     const double l = tavo_ldexp(x, in.e);
     const int ldexp_errno = errno;
     const int ldexp_direction = std::fegetround();
     const int ldexp_flags = raised_flags();
-    set_nearest();
+    probe::set_nearest();
     clear_flags();
 
     if (!ref::same(f, want_split.f) || e != want_split.e) {

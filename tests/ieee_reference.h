@@ -183,6 +183,23 @@ TAVO_REF_INLINE struct tavo_ref_split tavo_ref_frexp_fields(const double *x) {
     return s;
 }
 
+// tavo_frexp's result for any x: the fields of a finite nonzero x; +0 and 0
+// for either zero; x itself and 0 for an infinity; a NaN and 0 for a NaN.
+TAVO_REF_INLINE struct tavo_ref_split tavo_ref_frexp_result(const double *x) {
+    struct tavo_ref_split s;
+    s.e = 0;
+    if (tavo_ref_is_nan(x)) {
+        s.f = tavo_ref_from_bits(TAVO_REF_A_NAN);
+    } else if (tavo_ref_is_inf(x)) {
+        s.f = *x;
+    } else if ((tavo_ref_bits(x) & ~TAVO_REF_SIGN_MASK) == 0) {
+        s.f = tavo_ref_from_bits(0);
+    } else {
+        s = tavo_ref_frexp_fields(x);
+    }
+    return s;
+}
+
 // Same value bit for bit, any NaN matching any NaN.
 TAVO_REF_INLINE int tavo_ref_same(const double *a, const double *b) {
     if (tavo_ref_is_nan(a) || tavo_ref_is_nan(b)) return tavo_ref_is_nan(a) && tavo_ref_is_nan(b);
@@ -298,6 +315,12 @@ struct Split {
 };
 inline Split frexp_fields(double x) {
     const tavo_ref_split s = tavo_ref_frexp_fields(&x);
+    return {s.f, s.e};
+}
+
+// tavo_frexp's result for any x, zeros, infinities and NaNs included.
+inline Split frexp_result(const double& x) {
+    const tavo_ref_split s = tavo_ref_frexp_result(&x);
     return {s.f, s.e};
 }
 

@@ -58,13 +58,6 @@ void report_direction(const char* what, double x, const probe::Direction& d) {
                 ref::hex(x).c_str(), d.name, std::fegetround());
 }
 
-ref::Split frexp_wanted(double x) {
-    if (ref::is_nan(x)) return {ref::from_bits(ref::a_nan), 0};
-    if (ref::is_inf(x)) return {x, 0};
-    if (x == 0.0) return {0.0, 0};
-    return ref::frexp_fields(x);
-}
-
 // The binade of x, as the power of its leading bit (subnormals included).
 int binade(double x) {
     const ref::Decoded d = ref::decode(x);
@@ -79,7 +72,7 @@ void sweep_word(std::uint32_t hi, const probe::Direction& d) {
         int e = 0x5A5A5A5A;
         const double f = tavo_frexp(x, &e);
         if (std::fegetround() != d.read_back) report_direction("tavo_frexp", x, d);
-        const ref::Split want = frexp_wanted(x);
+        const ref::Split want = ref::frexp_result(x);
         if (!ref::same(f, want.f) || e != want.e) report("tavo_frexp", x, 0, d, f, e, want.f, want.e);
 
         const int k = ref::is_nan(x) || ref::is_inf(x) || x == 0.0 ? 0 : binade(x);
@@ -122,9 +115,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::printf("%s\n", probe::directions_summary().c_str());
-    std::vector<probe::Direction> dirs;
-    for (const probe::Direction& d : probe::directions_probed().accepted)
-        if (d.in_effect()) dirs.push_back(d);
+    const std::vector<probe::Direction>& dirs = probe::directions_in_effect();
 
     // Blocks of high words, handed out in turn; each thread sweeps a block in
     // every direction.
@@ -140,10 +131,10 @@ int main(int argc, char** argv) {
                 if (from > last) break;
                 const std::uint64_t to = last - from < block ? last : from + block - 1;
                 for (const probe::Direction& d : dirs) {
-                    std::fesetround(d.mode);
+                    d.set();
                     for (std::uint64_t hi = from; hi <= to; ++hi)
                         sweep_word(static_cast<std::uint32_t>(hi), d);
-                    std::fesetround(FE_TONEAREST);
+                    probe::set_nearest();
                 }
             }
         });

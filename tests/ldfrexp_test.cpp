@@ -32,7 +32,8 @@ constexpr int unwritten = 0x5A5A5A5A;
 
 // --- Rounding directions ------------------------------------------------------
 // Every sweep and table below runs in each direction that fesetround accepts
-// here (with no FE_ macro at all, in the one direction the program starts in).  The reference rounds as the arithmetic then really does: where a
+// here (with no FE_ macro at all, in the one direction the program starts
+// in).  The reference rounds as the arithmetic then really does: where a
 // direction is accepted but ignored, that is to nearest.  tavo_frexp's
 // answers are the same in all of them; tavo_ldexp's product is rounded in
 // the direction in effect.

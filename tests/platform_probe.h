@@ -207,6 +207,17 @@ inline const Directions& directions_probed() {
     return probed;
 }
 
+// The directions the arithmetic really follows here, to nearest first.
+inline const std::vector<Direction>& directions_in_effect() {
+    static const std::vector<Direction> in_effect = [] {
+        std::vector<Direction> out;
+        for (const Direction& d : directions_probed().accepted)
+            if (d.in_effect()) out.push_back(d);
+        return out;
+    }();
+    return in_effect;
+}
+
 // One line for a log: "rounding directions in effect: ...; accepted but
 // ignored: ...; refused: ...".
 inline std::string directions_summary() {
