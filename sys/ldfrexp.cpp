@@ -7,12 +7,6 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
-// On x86-64 with glibc, double arithmetic and the math library run on SSE
-// alone (see enter_nearest).
-#if defined(__x86_64__) && defined(__GLIBC__) && defined(__SSE2_MATH__)
-#define TAVO_SSE_ROUNDING_ONLY 1
-#include <xmmintrin.h>
-#endif
 
 // Everything below relies on IEEE double semantics: signed zeros, infinities,
 // NaN, a division that is not turned into a multiplication, and arithmetic
@@ -48,6 +42,7 @@ namespace {
 // double.  Elsewhere it is the identity and costs nothing.
 #if (defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD != 0) || \
     (defined(__i386__) && !defined(__SSE2_MATH__))
+#define TAVO_WIDE_EVALUATION 1
 inline double to_double(const double v) {
     volatile double narrowed = v;
     return narrowed;
@@ -90,92 +85,264 @@ inline bool finite_magnitude(const double ax) { return quiet_less_equal(ax, larg
 #if defined(__GNUC__) || defined(__clang__)
 #define TAVO_COLD __attribute__((noinline, cold))
 #define TAVO_NOINLINE __attribute__((noinline))
+#define TAVO_UNLIKELY(c) __builtin_expect(!!(c), 0)
 #else
 #define TAVO_COLD
 #define TAVO_NOINLINE
+#define TAVO_UNLIKELY(c) (c)
 #endif
 
-// --- The rounding direction ----------------------------------------------
-// The math library's pow(2, n) is exact only when rounding to nearest, so
-// both routines must form their factors in that direction.  The caller's
-// direction is probed arithmetically, which costs two additions and a
-// comparison; only a caller in another direction pays for reading and
-// switching it.
-#if defined(FE_TONEAREST)
+// --- The caller's floating-point environment -------------------------------
+// pow(2, n) is exact only in the environment a program starts in: a math
+// library's pow may be inexact in another rounding direction, the x87 set
+// to 24-bit precision rounds every result to a float's significand, and
+// flush-to-zero or denormals-are-zero turns a subnormal factor (n below
+// -1022) into zero.  So the factor is formed in that default environment
+// and the product in the caller's direction, both with subnormals kept.
+// The common case (to nearest, full precision, n from -1022 up) is told by
+// an arithmetic probe, two additions and a comparison or two; only the rest
+// pays for reading and switching the environment.  Whatever is switched is
+// put back as the caller left it, and exception flags raised meanwhile stay
+// raised.
+#if defined(FE_UPWARD) || defined(FE_DOWNWARD) || defined(FE_TOWARDZERO)
+#define TAVO_DIRECTED_ROUNDING 1
+#endif
+
+#if defined(TAVO_DIRECTED_ROUNDING) && defined(TAVO_WIDE_EVALUATION)
+// Where doubles are evaluated on the x87 (or m68k) unit, whose precision
+// control may round every result to 24 bits: the probe's base, 1 + 2^-26,
+// is a double no float can hold, and a step of 2^-54 is a quarter of its
+// ulp.  To nearest, with 53 or 64 significant bits, both sums round back to
+// the base; upward the sum, downward and toward zero the difference, move
+// by an ulp; at 24 bits both round to 1.
+constexpr double probe_base = static_cast<double>(0x1.0000004p0L);
+constexpr double probe_step = static_cast<double>(0x1p-54L);
+inline bool in_default_environment() {
+    volatile double step = probe_step;
+    const double above = to_double(probe_base + step);
+    const double below = to_double(probe_base - step);
+    return above == probe_base && below == probe_base;
+}
+#elif defined(TAVO_DIRECTED_ROUNDING)
 // 2 + 2^-53 and 2 - 2^-53 both round to 2 only to nearest, where they are
 // a quarter of an ulp above 2 and a tie just below it (broken to 2, the even
 // neighbour).  Upward the sum becomes 2 + 2^-51; downward and toward zero
-// the difference becomes 2 - 2^-52.  The probe shares its 2 with the base
-// handed to pow.  The step is read through a volatile, so that a compiler
-// that assumes the default direction (g++ without -frounding-math) cannot
-// fold the comparison to a constant.  Both sums are inexact in every
-// direction, so the probe raises FE_INEXACT; no probe that tells upward
-// from to nearest can avoid it, since only an inexact operation depends on
-// the direction.
+// the difference becomes 2 - 2^-52.
 constexpr double probe_step = static_cast<double>(0x1p-53L);
-inline bool rounds_to_nearest() {
+inline bool in_default_environment() {
     volatile double step = probe_step;
     return !(to_double(two + step) > to_double(two - step));
 }
-
-// Switches to nearest and returns the caller's direction, which
-// leave_nearest puts back.  (Plain calls rather than an object with a
-// destructor: the library must link into C programs, with no C++ runtime.)
-// The direction is put back whatever its value: the FE_ macros may be
-// negative (SPARC's FE_UPWARD and FE_DOWNWARD are), and a value that
-// fegetround could not read is one that fesetround refuses, harmlessly.
-#if defined(TAVO_SSE_ROUNDING_ONLY)
-// On x86-64 with glibc, double arithmetic and the math library's pow and log
-// run on SSE alone, so only the SSE control register's rounding field
-// (bits 13 and 14 of MXCSR) need change; fesetround also rewrites the x87
-// control word, and that costs several times as much.  Only that field is
-// put back: the exception flags raised meanwhile stay raised.
-constexpr unsigned mxcsr_rounding = 0x6000u;
-inline unsigned enter_nearest() {
-    const unsigned saved = _mm_getcsr();
-    _mm_setcsr(saved & ~mxcsr_rounding);
-    return saved & mxcsr_rounding;
-}
-inline void leave_nearest(const unsigned saved) {
-    _mm_setcsr((_mm_getcsr() & ~mxcsr_rounding) | saved);
-}
 #else
-inline int enter_nearest() {
-    const int saved = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    return saved;
-}
-inline void leave_nearest(const int saved) { std::fesetround(saved); }
+// No rounding direction but to nearest, and no flush modes, on this
+// platform.
+inline bool in_default_environment() { return true; }
 #endif
+// The step is read through a volatile, so that a compiler that assumes the
+// default direction (g++ without -frounding-math) cannot fold the
+// comparison to a constant.  The sums are inexact in every direction, so
+// the probe raises FE_INEXACT; no probe that tells upward from to nearest
+// can avoid it, since only an inexact operation depends on the direction.
+
+// enter_default saves the caller's environment into a Saved and puts in
+// place the default one (to nearest, full precision, no flush);
+// use_callers_direction then sets the caller's rounding direction, still
+// without flush, for the product; leave puts back every control setting as
+// the caller left it, and keeps the flags raised meanwhile.  (Plain calls
+// rather than an object with a destructor: the library must link into C
+// programs, with no C++ runtime.)
+#if defined(TAVO_DIRECTED_ROUNDING) && (defined(__GNUC__) || defined(__clang__)) && \
+    (defined(__i386__) || defined(__x86_64__))
+// On x86 the two units' control registers are read and written directly:
+// the C library's fenv routines may set both units from one (mingw-w64's
+// copy the x87's direction into MXCSR) or leave flush-to-zero on.  Each
+// unit is switched only where this code or the math library computes on
+// it, and each gets back its own settings, so a caller that set the two
+// apart finds them apart still.  The asm statements clobber memory, so
+// that no call and no volatile access moves across them.
+//   MXCSR: flags in bits 0 to 5, denormals-are-zero in bit 6, the rounding
+// field in bits 13 and 14, flush-to-zero in bit 15.
+//   x87 control word: precision in bits 8 and 9 (24, 53 or 64 bits), the
+// rounding field in bits 10 and 11; its flags are in the status word,
+// which is not touched.
+// With glibc on x86-64, double arithmetic and the math library run on SSE
+// alone; elsewhere the math library may use the x87 too (mingw-w64's log
+// does), and on i386 the x87 is the unit the arithmetic runs on.
+#if defined(__x86_64__) && defined(__GLIBC__) && defined(__SSE2_MATH__)
+#define TAVO_SWITCH_SSE 1
 #else
-// No rounding direction but to nearest on this platform.
-inline bool rounds_to_nearest() { return true; }
+#define TAVO_SWITCH_X87 1
+#if defined(__SSE__)
+#define TAVO_SWITCH_SSE 1
+#endif
+#endif
+struct Saved {
+    unsigned csr;
+    unsigned short cw;
+};
+#if defined(TAVO_SWITCH_SSE)
+constexpr unsigned mxcsr_flags = 0x3fu;
+constexpr unsigned mxcsr_rounding = 0x6000u;
+constexpr unsigned mxcsr_flush = 0x8040u;
+inline unsigned read_mxcsr() {
+    unsigned csr;
+    __asm__ __volatile__("stmxcsr %0" : "=m"(csr) : : "memory");
+    return csr;
+}
+inline void write_mxcsr(unsigned csr) { __asm__ __volatile__("ldmxcsr %0" : : "m"(csr) : "memory"); }
+#endif
+#if defined(TAVO_SWITCH_X87)
+constexpr unsigned x87_precision = 0x300u;  // also the field's value for 64 bits
+constexpr unsigned x87_53_bits = 0x200u;
+constexpr unsigned x87_rounding = 0xc00u;
+inline unsigned short read_x87() {
+    unsigned short cw;
+    __asm__ __volatile__("fnstcw %0" : "=m"(cw) : : "memory");
+    return cw;
+}
+inline void write_x87(unsigned cw) {
+    const unsigned short v = static_cast<unsigned short>(cw);
+    __asm__ __volatile__("fldcw %0" : : "m"(v) : "memory");
+}
+#endif
+// Whether the environment is the default one already, so that nothing
+// need be switched: to nearest, no flush, and 53 or 64 bits on the x87.
+inline bool already_default() {
+    bool yes = true;
+#if defined(TAVO_SWITCH_SSE)
+    yes = yes && (read_mxcsr() & (mxcsr_rounding | mxcsr_flush)) == 0;
+#endif
+#if defined(TAVO_SWITCH_X87)
+    const unsigned cw = read_x87();
+    yes = yes && (cw & x87_rounding) == 0 && (cw & x87_53_bits) != 0;
+#endif
+    return yes;
+}
+inline void enter_default(Saved& s) {
+    s.csr = 0;
+    s.cw = 0;
+#if defined(TAVO_SWITCH_SSE)
+    s.csr = read_mxcsr();
+    write_mxcsr(s.csr & ~(mxcsr_rounding | mxcsr_flush));
+#endif
+#if defined(TAVO_SWITCH_X87)
+    s.cw = read_x87();
+    write_x87((s.cw & ~(x87_rounding | x87_precision)) | x87_precision);
+#endif
+}
+inline void use_callers_direction(const Saved& s) {
+#if defined(TAVO_SWITCH_SSE)
+    write_mxcsr((read_mxcsr() & ~mxcsr_rounding) | (s.csr & mxcsr_rounding));
+#endif
+#if defined(TAVO_SWITCH_X87)
+    write_x87((s.cw & ~x87_precision) | x87_precision);
+#endif
+    (void)s;
+}
+inline void leave(const Saved& s) {
+#if defined(TAVO_SWITCH_SSE)
+    write_mxcsr((read_mxcsr() & mxcsr_flags) | (s.csr & ~mxcsr_flags));
+#endif
+#if defined(TAVO_SWITCH_X87)
+    write_x87(s.cw);
+#endif
+    (void)s;
+}
+#elif defined(TAVO_DIRECTED_ROUNDING) && (defined(__GNUC__) || defined(__clang__)) && \
+    (defined(__aarch64__) || (defined(__arm__) && defined(__ARM_FP) && (__ARM_FP & 8)))
+// On Arm with double-precision hardware, one register holds the controls:
+// AArch64's FPCR (its flags are in FPSR), 32-bit Arm's FPSCR (flags and
+// comparison results included).  Its rounding field is bits 22 and 23 and
+// its flush-to-zero, which flushes subnormal operands and results alike,
+// bit 24; AArch64's FPCR also has FIZ and AH (bits 0 and 1), which flush
+// operands too.  It is read and written directly, as on x86, and only the
+// controls are put back.
+#if defined(__aarch64__)
+using arm_control = unsigned long;
+constexpr arm_control arm_status = 0;
+constexpr arm_control arm_flush = (1ul << 24) | 0x3ul;
+inline arm_control read_arm() {
+    arm_control v;
+    __asm__ __volatile__("mrs %0, fpcr" : "=r"(v) : : "memory");
+    return v;
+}
+inline void write_arm(const arm_control v) { __asm__ __volatile__("msr fpcr, %0" : : "r"(v) : "memory"); }
+#else
+using arm_control = unsigned;
+// NZCV and QC (bits 27 to 31) and the cumulative flags (0 to 4, and 7).
+constexpr arm_control arm_status = 0xf800009fu;
+constexpr arm_control arm_flush = 1u << 24;
+inline arm_control read_arm() {
+    arm_control v;
+    __asm__ __volatile__("vmrs %0, fpscr" : "=r"(v) : : "memory");
+    return v;
+}
+inline void write_arm(const arm_control v) { __asm__ __volatile__("vmsr fpscr, %0" : : "r"(v) : "memory"); }
+#endif
+constexpr arm_control arm_rounding = 3ul << 22;
+struct Saved {
+    arm_control controls;
+};
+inline bool already_default() { return (read_arm() & (arm_rounding | arm_flush)) == 0; }
+inline void enter_default(Saved& s) {
+    const arm_control now = read_arm();
+    s.controls = now & ~arm_status;
+    write_arm(now & ~(arm_rounding | arm_flush));
+}
+inline void use_callers_direction(const Saved& s) {
+    write_arm((read_arm() & ~arm_rounding) | (s.controls & arm_rounding));
+}
+inline void leave(const Saved& s) { write_arm((read_arm() & arm_status) | s.controls); }
+#elif defined(TAVO_DIRECTED_ROUNDING)
+// Elsewhere, through the C library: the direction alone is switched, put
+// back whatever its value (the FE_ macros may be negative: SPARC's
+// FE_UPWARD and FE_DOWNWARD are).  The flush modes of other units are not
+// managed.
+struct Saved {
+    int direction;
+};
+inline bool already_default() { return false; }
+inline void enter_default(Saved& s) {
+    s.direction = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+}
+inline void use_callers_direction(const Saved& s) { std::fesetround(s.direction); }
+inline void leave(const Saved& s) { std::fesetround(s.direction); }
 #endif
 
 // --- Scaling ---------------------------------------------------------------
 
-// The factor 2^n, to nearest: exact for -1074 <= n <= 1023, +infinity above
-// and zero below.
+// The factor 2^n, in the default environment: exact for -1074 <= n <= 1023,
+// +infinity above and zero below.
 inline double factor(const double n) { return to_double(std::pow(two, n)); }
 
 // x times 2^n: a power of two times a double is exact before its final
 // rounding, so the one rounding of the product is the only one.  The factor
-// is exact only when rounding to nearest (pow's own result follows the
-// direction), so callers use it only then; scale_directed is the way for
-// the other directions.
+// is exact only in the default environment, and a subnormal one survives
+// only without flush, so callers use this only there; scale_rare is the way
+// for the rest.
 inline double scale_by(const double x, const double n) { return to_double(factor(n) * x); }
 inline double scale(const double x, const int e) { return scale_by(x, static_cast<double>(e)); }
 
-// tavo_ldexp for a caller in a direction other than to nearest: the factor
-// is formed to nearest, the product in the caller's direction.  The factor
-// crosses the switch back through a volatile, so that the multiplication
-// cannot be made before the direction is restored.
-TAVO_COLD double scale_directed(const double x, const int e) {
-#if defined(FE_TONEAREST)
-    const auto saved = enter_nearest();
+// The smallest power whose factor is normal.
+constexpr int lowest_normal_power = -1022;
+
+// tavo_ldexp outside the common case: a caller in another direction or
+// precision, or a subnormal or zero factor, which flush-to-zero would lose.
+// The factor is formed in the default environment, the product in the
+// caller's direction without flush.  The factor and the product cross the
+// switches through volatiles, so that neither can be computed on the wrong
+// side of one.
+TAVO_COLD double scale_rare(const double x, const int e) {
+#if defined(TAVO_DIRECTED_ROUNDING)
+    if (already_default()) return scale(x, e);
+    Saved saved;
+    enter_default(saved);
     volatile double f = factor(static_cast<double>(e));
-    leave_nearest(saved);
-    return to_double(f * x);
+    use_callers_direction(saved);
+    volatile double product = f * x;
+    leave(saved);
+    return product;
 #else
     return scale(x, e);
 #endif
@@ -216,19 +383,8 @@ TAVO_COLD double normalise(const double x, double f, int ei, int *const e) {
     return f;
 }
 
-// The whole of tavo_frexp, for any x, when rounding to nearest.
-TAVO_NOINLINE double split_to_nearest(const double x, int *const e) {
-    // Both zeros give +0.0.  A NaN comes back quiet (x + x quiets a
-    // signalling one, as any arithmetic would) and an infinity unchanged
-    // (x + x is x itself).
-    if (x == 0.0) {
-        *e = 0;
-        return 0.0;
-    }
-    if (!finite_magnitude(std::fabs(x))) {
-        *e = 0;
-        return to_double(x + x);
-    }
+// tavo_frexp of a finite nonzero x, in the default environment.
+TAVO_NOINLINE double split_finite(const double x, int *const e) {
     // Every factor is kept normal, so that pow neither overflows nor
     // underflows (nor sets errno).  A subnormal x whose estimate is below
     // -1022 (its 2^-ei would be 2^1023 or more, and infinite from an
@@ -240,40 +396,55 @@ TAVO_NOINLINE double split_to_nearest(const double x, int *const e) {
     return normalise(x, f, ei, e);
 }
 
-// Everything but a normal or infinite x rounded to nearest.
+// Everything but a normal or infinite x in the default environment.
 TAVO_COLD double split_rare(const double x, int *const e) {
-#if defined(FE_TONEAREST)
-    if (!rounds_to_nearest()) {
-        const auto saved = enter_nearest();
-        const double f = split_to_nearest(x, e);
-        leave_nearest(saved);
+    // Both zeros give +0.0; so does a subnormal x where the caller has
+    // denormals-are-zero on (x86's DAZ, Arm's FZ), since it then compares
+    // equal to zero, as in all the caller's own arithmetic.  A NaN comes back
+    // quiet (x + x quiets a signalling one, as any arithmetic would) and an
+    // infinity unchanged (x + x is x itself).  None of these depends on the
+    // environment.
+    if (x == 0.0) {
+        *e = 0;
+        return 0.0;
+    }
+    if (!finite_magnitude(std::fabs(x))) {
+        *e = 0;
+        return to_double(x + x);
+    }
+#if defined(TAVO_DIRECTED_ROUNDING)
+    if (!in_default_environment()) {
+        Saved saved;
+        enter_default(saved);
+        const double f = split_finite(x, e);
+        leave(saved);
         return f;
     }
 #endif
-    return split_to_nearest(x, e);
+    return split_finite(x, e);
 }
 
 }  // namespace
 
 extern "C" double tavo_ldexp(const double x, const int e) {
-    if (!rounds_to_nearest()) [[unlikely]] return scale_directed(x, e);
+    if (TAVO_UNLIKELY(!in_default_environment() || e < lowest_normal_power)) return scale_rare(x, e);
     return scale(x, e);
 }
 
 extern "C" double tavo_frexp(const double x, int *const e) {
-    // The common case: a normal x, to nearest.  Zero, NaN, subnormals and
-    // the other directions go out of line at once; an infinity takes the
-    // estimate (log(inf) is inf, held at 1022) and leaves through the final
-    // check, its scaled value being infinite.
+    // The common case: a normal x in the default environment.  Zero, NaN,
+    // subnormals and the other environments go out of line at once; an
+    // infinity takes the estimate (log(inf) is inf, held at 1022) and
+    // leaves through the final check, its scaled value being infinite.
     const double ax = std::fabs(x);
-    if (!quiet_greater_equal(ax, smallest_normal) || !rounds_to_nearest()) [[unlikely]]
+    if (TAVO_UNLIKELY(!quiet_greater_equal(ax, smallest_normal) || !in_default_environment()))
         return split_rare(x, e);
 
     const double c = held(estimate(ax));
     const int ei = static_cast<int>(c);
     const double f = scale_by(x, -c);  // the integral double -ei
     const double af = std::fabs(f);
-    if (!(af < one) || !(af >= half)) [[unlikely]] return normalise(x, f, ei, e);
+    if (TAVO_UNLIKELY(!(af < one) || !(af >= half))) return normalise(x, f, ei, e);
     *e = ei;
     return f;
 }

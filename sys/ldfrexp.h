@@ -56,13 +56,27 @@ extern "C" {
  * tavo_ldexp(0.0, 1024) is NaN; for e <= -1075 the factor is zero, so
  * tavo_ldexp(3.0, -1075) is 0.0 (not 2^-1073) and tavo_ldexp(inf, -1075) is
  * NaN.  An infinite x gives +-infinity for e in range; a NaN x gives a
- * quiet NaN.  The caller's rounding direction is left as it was.
+ * quiet NaN.
+ *
+ * The caller's floating-point environment: the factor is formed to nearest,
+ * with full precision and subnormals kept, whatever the caller set, so every
+ * normal or infinite result is exact (as rounded in the caller's direction)
+ * under any x87 precision control and with flush-to-zero or
+ * denormals-are-zero on.  Under flush-to-zero (x86's FTZ, Arm's FZ) a result
+ * among the subnormals may be flushed to a zero of its sign; under
+ * denormals-are-zero (x86's DAZ, Arm's FZ) a subnormal x may act as a zero
+ * of its sign.  Every control register comes back as the caller left it.
  *
  * Side effects: errno is whatever pow(2, e) leaves it (glibc sets ERANGE for
- * e outside -1074 ... 1023).  No flag is ever cleared.  It may raise
- * FE_INEXACT on any call (the rounding-direction probe), FE_UNDERFLOW for
- * e below -1022 and FE_OVERFLOW above 1023 (pow's subnormal, zero or
- * infinite factor), and whatever the product itself raises.
+ * e outside -1074 ... 1023).  No flag is ever cleared.  FE_OVERFLOW is
+ * raised whenever a finite x gives an infinity, FE_UNDERFLOW whenever a
+ * zero or subnormal result is not exactly x * 2^e (x as the caller's
+ * arithmetic sees it), and FE_INVALID for
+ * 0 * infinity and a signalling NaN.  Beyond those it may raise FE_INEXACT
+ * on any call (the environment probe), FE_UNDERFLOW for e below -1022 even
+ * when the product is exact (pow's subnormal factor), and, where
+ * FE_ALL_EXCEPT holds FE_DENORMAL (mingw-w64), that flag for a subnormal x
+ * or factor.
  */
 TAVO_LDFREXP_API double tavo_ldexp(const double x, const int e);
 
@@ -80,11 +94,17 @@ TAVO_LDFREXP_API double tavo_ldexp(const double x, const int e);
  * Zero, of either sign, returns +0.0 and stores 0: unlike the C library's
  * frexp, -0.0 gives +0.0.  +-infinity is returned unchanged and a NaN comes
  * back a quiet NaN; both store 0.  The answers are the same in every
- * rounding direction, and the caller's direction is left as it was.
+ * rounding direction and x87 precision, with or without flush-to-zero,
+ * but for one case: under denormals-are-zero (x86's DAZ, Arm's FZ) a
+ * subnormal x is a zero, as it is to the caller's own arithmetic, and gives
+ * +0.0 and 0.  Every control register comes back as the caller left it.
  *
  * Side effects: errno is never changed and no flag is ever cleared.  It may
- * raise FE_INEXACT (log, and the rounding-direction probe) and, for a
- * signalling NaN only, FE_INVALID; nothing else.
+ * raise FE_INEXACT (log, and the environment probe), FE_INVALID for a
+ * signalling NaN only, and, where FE_ALL_EXCEPT holds FE_DENORMAL
+ * (mingw-w64), that flag for a subnormal x; nothing else, as long as the
+ * math library's log raises nothing spurious (SLEEF's raises FE_OVERFLOW
+ * for every x from 2^960 up, and tavo_frexp passes it on).
  */
 TAVO_LDFREXP_API double tavo_frexp(const double x, int *const e);
 
