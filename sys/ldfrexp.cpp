@@ -144,13 +144,15 @@ inline bool in_default_environment() { return true; }
 // the probe raises FE_INEXACT; no probe that tells upward from to nearest
 // can avoid it, since only an inexact operation depends on the direction.
 
-// enter_default saves the caller's environment into a Saved and puts in
-// place the default one (to nearest, full precision, no flush);
-// use_callers_direction then sets the caller's rounding direction, still
-// without flush, for the product; leave puts back every control setting as
-// the caller left it, and keeps the flags raised meanwhile.  (Plain calls
-// rather than an object with a destructor: the library must link into C
-// programs, with no C++ runtime.)
+// enter_default saves the caller's environment into a Saved and, unless
+// it is the default one already, puts that in place (to nearest, full
+// precision, no flush) and returns true; leave then puts back every control
+// setting as the caller left it, and keeps the flags raised meanwhile.
+// use_callers_direction sets the caller's rounding direction, with full
+// precision and still without flush, for a product that the caller's own
+// settings would spoil (product_needs_default).
+// (Plain calls rather than an object with a destructor: the library must
+// link into C programs, with no C++ runtime.)
 #if defined(TAVO_DIRECTED_ROUNDING) && (defined(__GNUC__) || defined(__clang__)) && \
     (defined(__i386__) || defined(__x86_64__))
 // On x86 the two units' control registers are read and written directly:
@@ -178,12 +180,13 @@ inline bool in_default_environment() { return true; }
 #endif
 struct Saved {
     unsigned csr;
-    unsigned short cw;
+    unsigned cw;
 };
 #if defined(TAVO_SWITCH_SSE)
 constexpr unsigned mxcsr_flags = 0x3fu;
+constexpr unsigned mxcsr_daz = 0x40u;
 constexpr unsigned mxcsr_rounding = 0x6000u;
-constexpr unsigned mxcsr_flush = 0x8040u;
+constexpr unsigned mxcsr_flush = 0x8000u | mxcsr_daz;
 inline unsigned read_mxcsr() {
     unsigned csr;
     __asm__ __volatile__("stmxcsr %0" : "=m"(csr) : : "memory");
@@ -195,47 +198,57 @@ inline void write_mxcsr(unsigned csr) { __asm__ __volatile__("ldmxcsr %0" : : "m
 constexpr unsigned x87_precision = 0x300u;  // also the field's value for 64 bits
 constexpr unsigned x87_53_bits = 0x200u;
 constexpr unsigned x87_rounding = 0xc00u;
-inline unsigned short read_x87() {
+inline unsigned read_x87() {
     unsigned short cw;
     __asm__ __volatile__("fnstcw %0" : "=m"(cw) : : "memory");
     return cw;
 }
-inline void write_x87(unsigned cw) {
+inline void write_x87(const unsigned cw) {
     const unsigned short v = static_cast<unsigned short>(cw);
     __asm__ __volatile__("fldcw %0" : : "m"(v) : "memory");
 }
 #endif
-// Whether the environment is the default one already, so that nothing
-// need be switched: to nearest, no flush, and 53 or 64 bits on the x87.
-inline bool already_default() {
-    bool yes = true;
-#if defined(TAVO_SWITCH_SSE)
-    yes = yes && (read_mxcsr() & (mxcsr_rounding | mxcsr_flush)) == 0;
-#endif
-#if defined(TAVO_SWITCH_X87)
-    const unsigned cw = read_x87();
-    yes = yes && (cw & x87_rounding) == 0 && (cw & x87_53_bits) != 0;
-#endif
-    return yes;
-}
-inline void enter_default(Saved& s) {
+inline bool enter_default(Saved& s) {
+    bool switched = false;
     s.csr = 0;
     s.cw = 0;
 #if defined(TAVO_SWITCH_SSE)
     s.csr = read_mxcsr();
-    write_mxcsr(s.csr & ~(mxcsr_rounding | mxcsr_flush));
+    if ((s.csr & (mxcsr_rounding | mxcsr_flush)) != 0) {
+        write_mxcsr(s.csr & ~(mxcsr_rounding | mxcsr_flush));
+        switched = true;
+    }
 #endif
 #if defined(TAVO_SWITCH_X87)
+    // 53 bits, the default on Windows, serves as well as 64.
     s.cw = read_x87();
-    write_x87((s.cw & ~(x87_rounding | x87_precision)) | x87_precision);
+    if ((s.cw & x87_rounding) != 0 || (s.cw & x87_53_bits) == 0) {
+        write_x87((s.cw & ~(x87_rounding | x87_precision)) | x87_precision);
+        switched = true;
+    }
 #endif
+    return switched;
+}
+// A subnormal factor is lost to denormals-are-zero (flush-to-zero acts on
+// results alone), and any product to the x87's 24-bit precision.
+inline bool product_needs_default(const Saved& s, const bool subnormal_factor) {
+    bool needs = false;
+#if defined(TAVO_SWITCH_SSE)
+    needs = needs || (subnormal_factor && (s.csr & mxcsr_daz) != 0);
+#endif
+#if defined(TAVO_SWITCH_X87)
+    needs = needs || (s.cw & x87_53_bits) == 0;
+#endif
+    (void)s;
+    (void)subnormal_factor;
+    return needs;
 }
 inline void use_callers_direction(const Saved& s) {
 #if defined(TAVO_SWITCH_SSE)
     write_mxcsr((read_mxcsr() & ~mxcsr_rounding) | (s.csr & mxcsr_rounding));
 #endif
 #if defined(TAVO_SWITCH_X87)
-    write_x87((s.cw & ~x87_precision) | x87_precision);
+    write_x87((read_x87() & ~x87_rounding) | (s.cw & x87_rounding));
 #endif
     (void)s;
 }
@@ -283,11 +296,16 @@ constexpr arm_control arm_rounding = 3ul << 22;
 struct Saved {
     arm_control controls;
 };
-inline bool already_default() { return (read_arm() & (arm_rounding | arm_flush)) == 0; }
-inline void enter_default(Saved& s) {
+inline bool enter_default(Saved& s) {
     const arm_control now = read_arm();
     s.controls = now & ~arm_status;
+    if ((now & (arm_rounding | arm_flush)) == 0) return false;
     write_arm(now & ~(arm_rounding | arm_flush));
+    return true;
+}
+// Flush-to-zero would lose a subnormal factor.
+inline bool product_needs_default(const Saved& s, const bool subnormal_factor) {
+    return subnormal_factor && (s.controls & arm_flush) != 0;
 }
 inline void use_callers_direction(const Saved& s) {
     write_arm((read_arm() & ~arm_rounding) | (s.controls & arm_rounding));
@@ -301,11 +319,13 @@ inline void leave(const Saved& s) { write_arm((read_arm() & arm_status) | s.cont
 struct Saved {
     int direction;
 };
-inline bool already_default() { return false; }
-inline void enter_default(Saved& s) {
+inline bool enter_default(Saved& s) {
     s.direction = std::fegetround();
+    if (s.direction == FE_TONEAREST) return false;
     std::fesetround(FE_TONEAREST);
+    return true;
 }
+inline bool product_needs_default(const Saved&, bool) { return false; }
 inline void use_callers_direction(const Saved& s) { std::fesetround(s.direction); }
 inline void leave(const Saved& s) { std::fesetround(s.direction); }
 #endif
@@ -329,20 +349,26 @@ constexpr int lowest_normal_power = -1022;
 
 // tavo_ldexp outside the common case: a caller in another direction or
 // precision, or a subnormal or zero factor, which flush-to-zero would lose.
-// The factor is formed in the default environment, the product in the
-// caller's direction without flush.  The factor and the product cross the
-// switches through volatiles, so that neither can be computed on the wrong
-// side of one.
+// The factor is formed in the default environment and the product in the
+// caller's, flush and all, unless that would spoil it: a subnormal factor
+// that the caller's denormals-are-zero would take for zero, or the x87's
+// 24-bit precision.  That product is made in the caller's direction with
+// full precision and without flush.  The factor and the product cross
+// the switches through volatiles, so that neither can be computed on the
+// wrong side of one.
 TAVO_COLD double scale_rare(const double x, const int e) {
 #if defined(TAVO_DIRECTED_ROUNDING)
-    if (already_default()) return scale(x, e);
     Saved saved;
-    enter_default(saved);
+    if (!enter_default(saved)) return scale(x, e);
     volatile double f = factor(static_cast<double>(e));
-    use_callers_direction(saved);
-    volatile double product = f * x;
+    if (product_needs_default(saved, e < lowest_normal_power)) {
+        use_callers_direction(saved);
+        volatile double product = f * x;
+        leave(saved);
+        return product;
+    }
     leave(saved);
-    return product;
+    return to_double(f * x);
 #else
     return scale(x, e);
 #endif
@@ -413,9 +439,8 @@ TAVO_COLD double split_rare(const double x, int *const e) {
         return to_double(x + x);
     }
 #if defined(TAVO_DIRECTED_ROUNDING)
-    if (!in_default_environment()) {
-        Saved saved;
-        enter_default(saved);
+    Saved saved;
+    if (!in_default_environment() && enter_default(saved)) {
         const double f = split_finite(x, e);
         leave(saved);
         return f;
