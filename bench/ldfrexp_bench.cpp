@@ -23,6 +23,11 @@
 
 #include "floors.h"
 
+#if defined(__SSE__) || defined(_M_X64)
+#include <xmmintrin.h>
+#define TAVO_BENCH_FLUSH 1
+#endif
+
 namespace {
 
 constexpr std::size_t n_inputs = 1024;
@@ -142,6 +147,24 @@ void upward(benchmark::State& s, Bench bench) {
 void BM_frexp_tavo_upward(benchmark::State& s) { upward(s, BM_frexp_tavo); }
 void BM_ldexp_tavo_upward(benchmark::State& s) { upward(s, BM_ldexp_tavo); }
 
+#if defined(TAVO_BENCH_FLUSH)
+// With the caller's MXCSR set to flush-to-zero and denormals-are-zero, as a
+// program linked with -ffast-math starts: to nearest, so only the calls
+// with a subnormal factor (e below -1022) or a subnormal x leave the common
+// path.
+template <class Bench>
+void flushing(benchmark::State& s, Bench bench) {
+    const unsigned csr = _mm_getcsr();
+    _mm_setcsr(csr | 0x8040u);
+    bench(s);
+    _mm_setcsr(csr);
+}
+void BM_frexp_tavo_flush(benchmark::State& s) { flushing(s, BM_frexp_tavo); }
+void BM_ldexp_tavo_flush(benchmark::State& s) { flushing(s, BM_ldexp_tavo); }
+BENCHMARK(BM_frexp_tavo_flush);
+BENCHMARK(BM_ldexp_tavo_flush);
+#endif
+
 void BM_frexp_tavo_over_floor(benchmark::State& s) {
     ratio_bench(s, [] { split_all(frexp_tavo); }, [] { split_all(frexp_floor); });
 }
@@ -193,6 +216,10 @@ public:
                         t->second / s->second);
             std::printf("| tavo_%s, caller rounding upward | %.2f | %.3f | %.2f |\n", op,
                         u->second, u->second / f->second, u->second / s->second);
+            const auto z = medians.find(base + "_tavo_flush");
+            if (z != medians.end())
+                std::printf("| tavo_%s, caller with FTZ and DAZ | %.2f | %.3f | %.2f |\n", op,
+                            z->second, z->second / f->second, z->second / s->second);
             std::printf("| floor (pow%s, one call) | %.2f | 1 | %.2f |\n",
                         std::strcmp(op, "frexp") == 0 ? ", log, ceil" : "", f->second,
                         f->second / s->second);
