@@ -89,6 +89,27 @@ Decimal next_to(Decimal d, bool up) {
     return d;
 }
 
+// The decimal digits of |v|, a double that is an integer, exactly (printf's
+// %.0f gives only 17 significant digits with some C libraries): halved
+// until it fits an unsigned long long, which is exact for so large a
+// double, then doubled back digit by digit.
+std::string integer_digits(double v) {
+    double m = std::fabs(v);
+    int halvings = 0;
+    for (; m >= 9223372036854775808.0; ++halvings) m /= 2;  // 2^63
+    std::string digits = std::to_string(static_cast<unsigned long long>(m));
+    for (; halvings > 0; --halvings) {
+        int carry = 0;
+        for (std::size_t i = digits.size(); i-- > 0;) {
+            const int twice = 2 * (digits[i] - '0') + carry;
+            digits[i] = static_cast<char>('0' + twice % 10);
+            carry = twice / 10;
+        }
+        if (carry != 0) digits.insert(digits.begin(), '1');
+    }
+    return digits;
+}
+
 bool reads_back(const Decimal& d, double v) {
     const std::string text = d.digits + "e" +
                              std::to_string(d.exponent - static_cast<int>(d.digits.size()) + 1);
@@ -98,8 +119,8 @@ bool reads_back(const Decimal& d, double v) {
 // The shortest text that reads back as the same double, as std::to_chars
 // writes it: the fewest significant digits that read back, nearest to v,
 // then the plain form or the exponent form, whichever is shorter (the plain
-// one on a tie; an integer with all its digits).  It is built from printf
-// and strtod, since some C++ libraries lack to_chars for doubles.  At each
+// one on a tie; an integer with all its digits).  It is built from printf's
+// %e and strtod, since some C++ libraries lack to_chars for doubles.  At each
 // length the digits nearest to v come first; where they do not read back,
 // the number one unit beyond them, on v's other side, may (just above a
 // power of two, whose lower neighbour is nearer than its upper one).
@@ -130,12 +151,13 @@ std::string shortest(double v) {
     std::string plain;
     if (exponent < 0) {
         plain.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(d.digits);
+    } else if (exponent > 24) {
+        // Longer than any exponent form.
+        return (std::signbit(v) ? "-" : "") + exp_form;
     } else if (n <= exponent + 1) {
         // An integer: all its digits (2^56 is 72057594037927936, not the
         // shortest digits padded with zeros, 72057594037927940).
-        char buf[400];
-        std::snprintf(buf, sizeof buf, "%.0f", std::fabs(v));
-        plain = buf;
+        plain = integer_digits(v);
     } else {
         const std::size_t point = static_cast<std::size_t>(exponent + 1);
         plain.append(d.digits, 0, point).append(".").append(d.digits, point);
