@@ -114,6 +114,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [FIRST LAST]   (high words, 0 ... 0xffffffff)\n", argv[0]);
         return 2;
     }
+    std::printf("%s: high words 0x%08llx ... 0x%08llx.  The whole range (no arguments) takes "
+                "about 3 CPU hours, 1.5 h on two cores; to sweep a part: %s FIRST LAST, "
+                "e.g. 0x7fe00000 0x7fefffff\n",
+                argv[0], static_cast<unsigned long long>(first),
+                static_cast<unsigned long long>(last), argv[0]);
+    std::fflush(stdout);
     std::printf("%s\n", probe::directions_summary().c_str());
     const std::vector<probe::Direction>& dirs = probe::directions_in_effect();
 

@@ -1,14 +1,22 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Builds and runs the Meson project in meson/ against the tavo installed in
-# PREFIX, found through pkg-config and through CMake:
+# Builds the Meson project in meson/ against the tavo installed in PREFIX,
+# found through pkg-config and through CMake, installs it, and runs each
+# program as a user would, with no LD_LIBRARY_PATH: from the build tree and
+# where it was installed.
 #   meson.sh MESON PREFIX WORKDIR
 set -eu
 meson=$1 prefix=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 libdir=$(dirname "$(dirname "$(ls "$prefix"/lib*/pkgconfig/tavo-ldfrexp.pc)")")
 rm -rf "$work"
+unset LD_LIBRARY_PATH
 set -x
-"$meson" setup "$work" "$here/meson" -Dpkg_config_path="$libdir/pkgconfig" -Dcmake_prefix_path="$prefix"
+"$meson" setup "$work" "$here/meson" --prefix=/app -Dpkg_config_path="$libdir/pkgconfig" \
+  -Dcmake_prefix_path="$prefix"
 "$meson" compile -C "$work"
-LD_LIBRARY_PATH="$libdir" "$meson" test -C "$work" --print-errorlogs
+"$meson" install -C "$work" --destdir "$work/installed" --quiet
+for method in pkg-config cmake; do
+  "$work/app_$method"
+  "$work/installed/app/bin/app_$method"
+done
