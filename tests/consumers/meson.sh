@@ -8,7 +8,7 @@
 set -eu
 meson=$1 prefix=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-libdir=$(dirname "$(dirname "$(ls "$prefix"/lib*/pkgconfig/tavo-ldfrexp.pc)")")
+libdir=$(dirname "$(dirname "$(ls "$prefix"/lib*/pkgconfig/tavo-ldfrexp.pc "$prefix"/lib*/*/pkgconfig/tavo-ldfrexp.pc 2>/dev/null | head -n 1)")")
 rm -rf "$work"
 unset LD_LIBRARY_PATH
 set -x

@@ -7,7 +7,7 @@
 set -eu
 pkg_config=$1 prefix=$2 cc=$3 src=$4 work=$5
 shift 5
-PKG_CONFIG_PATH=$(dirname "$(ls "$prefix"/lib*/pkgconfig/tavo-ldfrexp.pc)")
+PKG_CONFIG_PATH=$(dirname "$(ls "$prefix"/lib*/pkgconfig/tavo-ldfrexp.pc "$prefix"/lib*/*/pkgconfig/tavo-ldfrexp.pc 2>/dev/null | head -n 1)")
 export PKG_CONFIG_PATH
 mkdir -p "$work"
 set -x
