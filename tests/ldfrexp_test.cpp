@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfenv>
 #include <cfloat>
@@ -457,6 +458,70 @@ TEST_P(SideEffects, RaisesOnlyTheFlagsItsHeaderAllows) {
             << ", beyond " << probe::flag_names(allowed);
     });
 }
+
+// And each raises the flags its result calls for, in every direction: an
+// infinite result from a finite x raises FE_OVERFLOW; a zero or subnormal
+// result that is not x * 2^e exactly raises FE_UNDERFLOW; the products
+// 0 * inf and inf * 0 and a signalling NaN raise FE_INVALID.  (Not
+// FE_INEXACT: the header allows it on any call and asks it of none.)
+// Whether x * 2^e is a double is found from the fields: rounded up and
+// rounded down it is the same one.  (Compiled where the C library names all
+// three flags.)
+#if defined(FE_OVERFLOW) && defined(FE_UNDERFLOW) && defined(FE_INVALID)
+bool exact_product(const double& x, int n) {
+    const ref::Decoded d = ref::decode(x);
+    const int k = d.k + std::clamp(n, -4000, 4000);  // beyond, the roundings are the same
+    return ref::same(ref::round_to_double(d.negative, d.m, k, R::upward),
+                     ref::round_to_double(d.negative, d.m, k, R::downward));
+}
+
+// The flags that tavo_ldexp(x, n) must raise when rounding r, of those kept.
+int flags_called_for(const double& x, int n, R r) {
+    const int kept = probe::flags_kept();
+    if (ref::is_nan(x)) return probe::is_quiet_nan(x) ? 0 : FE_INVALID & kept;
+    const double want = ref::ldexp_factor_first(x, n, r);
+    int need = 0;
+    if (ref::is_nan(want)) need |= FE_INVALID;
+    if (ref::is_inf(want) && !ref::is_inf(x)) need |= FE_OVERFLOW;
+    if (ref::biased_exponent(want) == 0 && !ref::is_inf(x) && !exact_product(x, n))
+        need |= FE_UNDERFLOW;
+    return need & kept;
+}
+
+const Scaling raising[] = {
+    {1.0, 2000}, {0.5, 1024}, {DBL_MAX, 1}, {-DBL_MAX, 1}, {0x1p1023, 1},
+    {1.0, -1075}, {3.0, -1075}, {-1.0, INT_MIN}, {0x1.8p-1073, -1}, {0x1p-1074, -1},
+    {-0x1p-1074, -1}, {0x1.0000000000001p0, -1074},
+    {0.0, 1024}, {-0.0, INT_MAX}, {inf, -1075}, {-inf, INT_MIN}, {signalling_nan, 3},
+};
+
+TEST_P(SideEffects, RaisesTheFlagsItsResultCallsFor) {
+    const Direction& d = GetParam();
+    const int kept = probe::flags_kept();
+    if (kept == 0) GTEST_SKIP() << "this platform keeps no exception flags";
+    // A signalling NaN raises FE_INVALID only where the flag tells the NaNs apart.
+    const bool snan_raises = probe::invalid_flag_works();
+    const Rounded rounded(d);
+    for (const Scaling& s : raising) {
+        const int need = flags_called_for(s.x, s.n, d.rounding);
+        if (need == 0 || (!snan_raises && ref::is_nan(s.x))) continue;
+        std::feclearexcept(kept);
+        volatile double result = tavo_ldexp(s.x, s.n);
+        (void)result;
+        const int raised = std::fetestexcept(kept);
+        EXPECT_EQ(raised & need, need)
+            << "tavo_ldexp(" << ref::hex(s.x) << ", " << s.n << ") " << d.name << " raised "
+            << probe::flag_names(raised) << ", without " << probe::flag_names(need & ~raised);
+    }
+    if ((kept & FE_INVALID) == 0 || !snan_raises) return;
+    std::feclearexcept(kept);
+    int e = unwritten;
+    volatile double result = tavo_frexp(signalling_nan, &e);
+    (void)result;
+    EXPECT_NE(std::fetestexcept(FE_INVALID), 0)
+        << "tavo_frexp(" << ref::hex(signalling_nan) << ") " << d.name << " raised no FE_INVALID";
+}
+#endif
 #endif
 
 INSTANTIATE_TEST_SUITE_P(Rounding, SideEffects, ::testing::ValuesIn(directions()),
