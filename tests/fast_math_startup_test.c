@@ -5,8 +5,9 @@
    on (a subnormal product comes out as zero), then checks a table of
    answers, bit for bit, each of which is a normal double, an infinity or a
    zero, and that the control register comes back from each call.  Where
-   the start-up code turned nothing on, it says so and exits with 77, which
-   ctest counts as skipped. */
+   the start-up code turned nothing on, or turned on a control that
+   fp_registers.h does not cover (MIPS's FS bit, Alpha's), it says so and
+   exits with 77, which ctest counts as skipped. */
 #include <tavo/sys/ldfrexp.h>
 
 #include <float.h>
@@ -91,6 +92,12 @@ int main(void) {
     size_t i;
     if (!tavo_fpreg_flushes_results()) {
         printf("skipped: the fast-math start-up code left subnormals on (0x1p-1022 * 0.5 = %s)\n",
+               tavo_ref_hex(buf, &flushed));
+        return 77;
+    }
+    if (tavo_fpreg_flush_controls() == 0) {
+        printf("skipped: the fast-math start-up code turned flush-to-zero on (0x1p-1022 * 0.5 = %s),"
+               " through a control that fp_registers.h does not know here\n",
                tavo_ref_hex(buf, &flushed));
         return 77;
     }

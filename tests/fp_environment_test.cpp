@@ -352,7 +352,8 @@ TEST_P(FlushToZero, BothRoutinesGiveTheReferenceOrAFlushedAnswer) {
 // No flag beyond the header's, but that a product that may be flushed may
 // also raise FE_UNDERFLOW and FE_INEXACT.
 TEST_P(FlushToZero, RaisesOnlyTheFlagsItsHeaderAllows) {
-    const auto& [m, d] = GetParam();
+    const FlushMode& m = std::get<0>(GetParam());
+    const Direction& d = std::get<1>(GetParam());
     if (!have_control) GTEST_SKIP() << "no flush controls here";
     const int kept_flags = probe::flags_kept();
     if (kept_flags == 0) GTEST_SKIP() << "this platform keeps no exception flags";

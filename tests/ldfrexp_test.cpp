@@ -475,9 +475,10 @@ bool exact_product(const double& x, int n) {
                      ref::round_to_double(d.negative, d.m, k, R::downward));
 }
 
-// The flags that tavo_ldexp(x, n) must raise when rounding r, of those kept.
+// The flags that tavo_ldexp(x, n) must raise when rounding r, of those the
+// arithmetic raises here.
 int flags_called_for(const double& x, int n, R r) {
-    const int kept = probe::flags_kept();
+    const int kept = probe::flags_raised_by_arithmetic();
     if (ref::is_nan(x)) return probe::is_quiet_nan(x) ? 0 : FE_INVALID & kept;
     const double want = ref::ldexp_factor_first(x, n, r);
     int need = 0;
@@ -497,8 +498,8 @@ const Scaling raising[] = {
 
 TEST_P(SideEffects, RaisesTheFlagsItsResultCallsFor) {
     const Direction& d = GetParam();
-    const int kept = probe::flags_kept();
-    if (kept == 0) GTEST_SKIP() << "this platform keeps no exception flags";
+    const int kept = probe::flags_raised_by_arithmetic();
+    if (kept == 0) GTEST_SKIP() << "this platform's arithmetic raises no exception flags";
     // A signalling NaN raises FE_INVALID only where the flag tells the NaNs apart.
     const bool snan_raises = probe::invalid_flag_works();
     const Rounded rounded(d);
