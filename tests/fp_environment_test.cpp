@@ -7,7 +7,9 @@
 // set just around each call: the expected answer is computed first, from
 // the reference's integer arithmetic, the result is read through a
 // volatile, and the state is undone before anything is compared, so that
-// none of the tests' own arithmetic runs in it.  Compiled with the
+// none of the tests' own arithmetic runs in it.  (The flag test alone keeps
+// the state over its paths, since the flags a product may raise are found
+// by making it in that state.)  Compiled with the
 // library's IEEE options, so that no arithmetic is folded or moved across a
 // register change.
 #include <tavo/sys/ldfrexp.h>
