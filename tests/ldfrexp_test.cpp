@@ -3,16 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfenv>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <string>
 #ifndef TAVO_TESTS_WITHOUT_THREADS
 #include <thread>
@@ -22,52 +21,25 @@
 
 #include "ieee_reference.h"
 #include "platform_probe.h"
+#include "test_inputs.h"
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double nan = probe::quiet_nan;
-constexpr double signalling_nan = probe::signalling_nan;
-constexpr int unwritten = 0x5A5A5A5A;
+using inputs::inf;
+using inputs::nan;
+using inputs::signalling_nan;
+using inputs::unwritten;
 
 // --- Rounding directions ------------------------------------------------------
 // Every sweep and table below runs in each direction that fesetround accepts
-// here (with no FE_ macro at all, in the one direction the program starts
-// in).  The reference rounds as the arithmetic then really does: where a
-// direction is accepted but ignored, that is to nearest.  tavo_frexp's
-// answers are the same in all of them; tavo_ldexp's product is rounded in
-// the direction in effect.
+// (inputs::directions()).  tavo_frexp's answers are the same in all of them;
+// tavo_ldexp's product is rounded in the direction in effect.
 
 using probe::Direction;
+using inputs::directions;
+using inputs::direction_name;
 
-const std::vector<Direction>& directions() { return probe::directions_probed().accepted; }
-
-}  // namespace
-
-// GoogleTest finds a parameter's printer beside its type.
-namespace probe {
-void PrintTo(const Direction& d, std::ostream* os) { *os << d.name; }
-}  // namespace probe
-
-namespace {
-
-// Sets a direction for the life of a test body; back to nearest after.
-class Rounded {
-public:
-    explicit Rounded(const Direction& d) : d_(d) {
-        if (!d.set()) ADD_FAILURE() << "cannot set rounding " << d.name;
-    }
-    ~Rounded() { probe::set_nearest(); }
-    Rounded(const Rounded&) = delete;
-    Rounded& operator=(const Rounded&) = delete;
-
-    // Whether the direction is still the one set: the routines must put
-    // back whatever they change.
-    bool intact() const { return std::fegetround() == d_.read_back; }
-
-private:
-    const Direction& d_;
-};
+using inputs::Rounded;
 
 // The directions found, once in every run's output; the suite relies on
 // to nearest being there, and on every other direction either working or
@@ -272,43 +244,12 @@ TEST_P(TrueDoubles, FrexpResultsCompareEqualStraightFromTheCall) {
     }
 }
 
-std::string direction_name(const ::testing::TestParamInfo<Direction>& info) {
-    return info.param.name;
-}
-
 INSTANTIATE_TEST_SUITE_P(Rounding, TrueDoubles, ::testing::ValuesIn(directions()),
                          direction_name);
 
 // --- Every binade, against the field-decoding reference --------------------
 
-// Per binade of both signs, from the smallest subnormal to the largest
-// finite: its first value, the neighbours of that power of two, and random
-// interior values drawn with a fixed seed.
-std::vector<double> every_binade() {
-    std::mt19937_64 rng(20261222);
-    std::vector<double> out;
-    for (int k = -1074; k <= 1024; ++k) {
-        std::vector<std::uint64_t> b;
-        if (k <= 1023) {
-            const std::uint64_t first = ref::bits(ref::pow2(k));
-            b.push_back(first);
-            b.push_back(first + 1);
-            b.push_back(first - 1);  // the largest value of the binade below
-            // Interior: a random significand within the binade.
-            const std::uint64_t width = k >= -1022 ? ref::frac_mask
-                                                   : (std::uint64_t{1} << (k + 1074)) - 1;
-            for (int i = 0; i < 24 && width != 0; ++i) b.push_back(first | (rng() & width));
-        } else {
-            b.push_back(ref::bits(DBL_MAX));
-        }
-        for (const std::uint64_t v : b) {
-            if (v == 0) continue;
-            out.push_back(ref::from_bits(v));
-            out.push_back(ref::from_bits(v | ref::sign_mask));
-        }
-    }
-    return out;
-}
+using inputs::every_binade;
 
 class EveryBinade : public ::testing::TestWithParam<Direction> {};
 
@@ -384,8 +325,7 @@ class EveryPower : public ::testing::TestWithParam<std::tuple<Scaled, Direction>
 TEST_P(EveryPower, LdexpIsTheFactorFirstProduct) {
     const auto& [scaled_x, d] = GetParam();
     const double x = scaled_x.x;
-    std::vector<int> powers = {INT_MIN, INT_MIN + 1, INT_MAX - 1, INT_MAX};
-    for (int n = -1100; n <= 1100; ++n) powers.push_back(n);
+    const std::vector<int> powers = inputs::every_power();
     const Rounded rounded(d);
     int failures = 0;
     for (const int n : powers) {
@@ -414,32 +354,9 @@ INSTANTIATE_TEST_SUITE_P(Values, EveryPower,
 
 class SideEffects : public ::testing::TestWithParam<Direction> {};
 
-// One x for each of tavo_frexp's paths: a normal x whose estimate is final,
-// one whose scaled value is halved, one whose scaled value is doubled (its
-// estimate one too large, with glibc's log), the top binades (estimate held,
-// two halvings), a subnormal whose factor is normal and ones that are first
-// made normal, both zeros, both infinities and both kinds of NaN.
-const double every_path[] = {
-    3.0, 8.0, 0x1.fffffffffffffp+28, DBL_MAX, 0x1p1021, 1e300,
-    0x1.8p-1023, -0x1p-1030, 0x1p-1074, 0.0, -0.0,
-    inf, -inf, nan, -nan, signalling_nan,
-};
-
-// One (x, e) for each kind of tavo_ldexp call: exact products (one of a
-// subnormal factor, one subnormal); inexact subnormal products; overflowing
-// products; infinite and zero factors, with the products 0 * inf and
-// inf * 0; infinite, zero and NaN x.
-struct Scaling {
-    double x;
-    int n;
-};
-const Scaling every_scaling[] = {
-    {3.0, 4}, {0x1p100, -1050}, {0x1p-1022, -52},
-    {0x1.8p-1073, -1}, {0x1.0000000000001p0, -1074},
-    {0x1p1023, 1}, {-DBL_MAX, 1},
-    {0.5, 1024}, {3.0, -1075}, {0.0, 1024}, {inf, -1075}, {-2.0, INT_MAX}, {-1.0, INT_MIN},
-    {inf, 5}, {-0.0, 5}, {nan, 3}, {signalling_nan, 3},
-};
+using inputs::every_path;
+using inputs::every_scaling;
+using inputs::Scaling;
 
 TEST_P(SideEffects, FrexpLeavesErrnoAndTheDirectionAsFound) {
     const Direction& d = GetParam();
@@ -474,8 +391,7 @@ TEST_P(SideEffects, ASignallingNanComesBackQuiet) {
 TEST_P(SideEffects, LdexpLeavesErrnoAsPowOfTwoAloneDoes) {
     const Direction& d = GetParam();
     constexpr int sentinel = 12345;
-    std::vector<int> powers = {INT_MIN, INT_MIN + 1, INT_MAX - 1, INT_MAX};
-    for (int n = -1100; n <= 1100; ++n) powers.push_back(n);
+    const std::vector<int> powers = inputs::every_power();
     std::vector<int> pow_leaves;
     volatile double two = 2.0;
     for (const int n : powers) {
@@ -510,45 +426,7 @@ TEST_P(SideEffects, LdexpLeavesErrnoAsPowOfTwoAloneDoes) {
 // check.)
 
 #ifdef FE_ALL_EXCEPT
-// Calls f(what, call, allowed) for each path of both routines, where call()
-// calls the routine and allowed is the set of flags its header allows.
-template <typename F>
-void for_every_path(F f) {
-    const int inexact =
-#ifdef FE_INEXACT
-        FE_INEXACT;
-#else
-        0;
-#endif
-    for (const double& x : every_path) {
-        int allowed = inexact;
-#ifdef FE_INVALID
-        if (ref::bits(x) == ref::bits(signalling_nan)) allowed |= FE_INVALID;
-#endif
-        int e = unwritten;
-        std::string what = "tavo_frexp(";
-        what += ref::hex(x);
-        f(what + ")", [&] { return tavo_frexp(x, &e); }, allowed);
-    }
-    for (const Scaling& s : every_scaling) {
-        const double exact = s.n > 1023 ? inf : s.n < -1074 ? 0.0 : ref::pow2(s.n);
-        std::feclearexcept(FE_ALL_EXCEPT);
-        volatile double factor = exact, x = s.x;
-        volatile double product = factor * x;
-        (void)product;
-        int allowed = inexact | std::fetestexcept(FE_ALL_EXCEPT);
-#ifdef FE_UNDERFLOW
-        if (s.n < -1022) allowed |= FE_UNDERFLOW;
-#endif
-#ifdef FE_OVERFLOW
-        if (s.n > 1023) allowed |= FE_OVERFLOW;
-#endif
-        std::string what = "tavo_ldexp(";
-        what += ref::hex(s.x);
-        what += ", " + std::to_string(s.n) + ")";
-        f(what, [&] { return tavo_ldexp(s.x, s.n); }, allowed);
-    }
-}
+using inputs::for_every_path;
 
 TEST_P(SideEffects, EveryFlagRaisedBeforeACallIsStillRaisedAfterIt) {
     const Direction& d = GetParam();
@@ -580,6 +458,71 @@ TEST_P(SideEffects, RaisesOnlyTheFlagsItsHeaderAllows) {
             << ", beyond " << probe::flag_names(allowed);
     });
 }
+
+// And each raises the flags its result calls for, in every direction: an
+// infinite result from a finite x raises FE_OVERFLOW; a zero or subnormal
+// result that is not x * 2^e exactly raises FE_UNDERFLOW; the products
+// 0 * inf and inf * 0 and a signalling NaN raise FE_INVALID.  (Not
+// FE_INEXACT: the header allows it on any call and asks it of none.)
+// Whether x * 2^e is a double is found from the fields: rounded up and
+// rounded down it is the same one.  (Compiled where the C library names all
+// three flags.)
+#if defined(FE_OVERFLOW) && defined(FE_UNDERFLOW) && defined(FE_INVALID)
+bool exact_product(const double& x, int n) {
+    const ref::Decoded d = ref::decode(x);
+    const int k = d.k + std::clamp(n, -4000, 4000);  // beyond, the roundings are the same
+    return ref::same(ref::round_to_double(d.negative, d.m, k, R::upward),
+                     ref::round_to_double(d.negative, d.m, k, R::downward));
+}
+
+// The flags that tavo_ldexp(x, n) must raise when rounding r, of those the
+// arithmetic raises here.
+int flags_called_for(const double& x, int n, R r) {
+    const int kept = probe::flags_raised_by_arithmetic();
+    if (ref::is_nan(x)) return probe::is_quiet_nan(x) ? 0 : FE_INVALID & kept;
+    const double want = ref::ldexp_factor_first(x, n, r);
+    int need = 0;
+    if (ref::is_nan(want)) need |= FE_INVALID;
+    if (ref::is_inf(want) && !ref::is_inf(x)) need |= FE_OVERFLOW;
+    if (ref::biased_exponent(want) == 0 && !ref::is_inf(x) && !exact_product(x, n))
+        need |= FE_UNDERFLOW;
+    return need & kept;
+}
+
+const Scaling raising[] = {
+    {1.0, 2000}, {0.5, 1024}, {DBL_MAX, 1}, {-DBL_MAX, 1}, {0x1p1023, 1},
+    {1.0, -1075}, {3.0, -1075}, {-1.0, INT_MIN}, {0x1.8p-1073, -1}, {0x1p-1074, -1},
+    {-0x1p-1074, -1}, {0x1.0000000000001p0, -1074},
+    {0.0, 1024}, {-0.0, INT_MAX}, {inf, -1075}, {-inf, INT_MIN}, {signalling_nan, 3},
+};
+
+TEST_P(SideEffects, RaisesTheFlagsItsResultCallsFor) {
+    const Direction& d = GetParam();
+    const int kept = probe::flags_raised_by_arithmetic();
+    if (kept == 0) GTEST_SKIP() << "this platform's arithmetic raises no exception flags";
+    // A signalling NaN raises FE_INVALID only where the flag tells the NaNs apart.
+    const bool snan_raises = probe::invalid_flag_works();
+    const Rounded rounded(d);
+    for (const Scaling& s : raising) {
+        const int need = flags_called_for(s.x, s.n, d.rounding);
+        if (need == 0 || (!snan_raises && ref::is_nan(s.x))) continue;
+        std::feclearexcept(kept);
+        volatile double result = tavo_ldexp(s.x, s.n);
+        (void)result;
+        const int raised = std::fetestexcept(kept);
+        EXPECT_EQ(raised & need, need)
+            << "tavo_ldexp(" << ref::hex(s.x) << ", " << s.n << ") " << d.name << " raised "
+            << probe::flag_names(raised) << ", without " << probe::flag_names(need & ~raised);
+    }
+    if ((kept & FE_INVALID) == 0 || !snan_raises) return;
+    std::feclearexcept(kept);
+    int e = unwritten;
+    volatile double result = tavo_frexp(signalling_nan, &e);
+    (void)result;
+    EXPECT_NE(std::fetestexcept(FE_INVALID), 0)
+        << "tavo_frexp(" << ref::hex(signalling_nan) << ") " << d.name << " raised no FE_INVALID";
+}
+#endif
 #endif
 
 INSTANTIATE_TEST_SUITE_P(Rounding, SideEffects, ::testing::ValuesIn(directions()),

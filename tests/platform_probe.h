@@ -316,6 +316,32 @@ inline int flags_kept() {
     return kept;
 }
 
+// The kept flags that the arithmetic itself raises: software floating point
+// (armel's libgcc, a Cortex-M4F's doubles) may keep what feraiseexcept
+// raises and raise nothing of its own.  Found from an overflow, an
+// underflow, 0 * inf and 1 / 0, each stored, so that on the x87 it is
+// rounded to double.
+inline int flags_raised_by_arithmetic() {
+    static const int raised = [] {
+        int set = 0;
+#ifdef FE_ALL_EXCEPT
+        volatile double huge = 0x1p1000, tiny = 0x1p-1000, zero = 0.0, one = 1.0;
+        std::feclearexcept(flags_kept());
+        volatile double overflowed = huge * huge;
+        volatile double underflowed = tiny * tiny;
+        volatile double invalid = overflowed * zero;
+        volatile double divided = one / zero;
+        (void)underflowed;
+        (void)invalid;
+        (void)divided;
+        set = std::fetestexcept(flags_kept());
+        std::feclearexcept(flags_kept());
+#endif
+        return set;
+    }();
+    return raised;
+}
+
 // "FE_INEXACT FE_UNDERFLOW", or "none".
 inline std::string flag_names(const int set) {
     std::string names;

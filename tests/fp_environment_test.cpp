@@ -1,0 +1,477 @@
+// SPDX-License-Identifier: MIT
+// Both routines in the whole floating-point environment a caller may have,
+// beyond the rounding direction: flush-to-zero and denormals-are-zero, a
+// reduced x87 precision, and x87 and SSE units set to different directions.
+// These states are made in the control registers by hand (fp_registers.h),
+// and where a platform has no such register the tests skip.  Each state is
+// set just around each call: the expected answer is computed first, from
+// the reference's integer arithmetic, the result is read through a
+// volatile, and the state is undone before anything is compared, so that
+// none of the tests' own arithmetic runs in it.  (The flag test alone keeps
+// the state over its paths, since the flags a product may raise are found
+// by making it in that state.)  Compiled with the
+// library's IEEE options, so that no arithmetic is folded or moved across a
+// register change.
+#include <tavo/sys/ldfrexp.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cfenv>
+#include <cfloat>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "fp_registers.h"
+#include "ieee_reference.h"
+#include "platform_probe.h"
+#include "test_inputs.h"
+
+namespace {
+
+using inputs::inf;
+using inputs::nan;
+using inputs::unwritten;
+using probe::Direction;
+using R = ref::Rounding;
+
+constexpr int errno_sentinel = 12345;
+constexpr int reported_per_kind = 8;
+constexpr int reported_per_x = 2;
+
+std::string hex_word(std::uint64_t v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%#llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+// --- The registers ------------------------------------------------------------
+
+const bool have_control = tavo_fpreg_has_control() != 0;
+const bool have_x87 = tavo_fpreg_has_x87() != 0;
+const std::uint64_t every_flush_bit =
+    tavo_fpreg_flush_bits(TAVO_FPREG_FTZ | TAVO_FPREG_DAZ | TAVO_FPREG_FZ);
+
+// The control register (MXCSR, FPCR or FPSCR) and the x87 control word, each
+// where the platform has it (0 where not).
+struct Registers {
+    std::uint64_t control;
+    unsigned x87;
+};
+
+Registers registers_now() {
+    return {have_control ? tavo_fpreg_control() : 0, have_x87 ? tavo_fpreg_x87_control() : 0};
+}
+
+void set_registers(const Registers& r) {
+    if (have_control) tavo_fpreg_set_control(r.control);
+    if (have_x87) tavo_fpreg_set_x87_control(r.x87);
+}
+
+// Whether a call left the registers as the caller set them: the x87 control
+// word bit for bit, the control register as tavo_fpreg_control_kept says.
+bool kept(const Registers& set, const Registers& after) {
+    return set.x87 == after.x87 && tavo_fpreg_control_kept(set.control, after.control);
+}
+
+std::string changes(const Registers& set, const Registers& after) {
+    std::string s;
+    if (!tavo_fpreg_control_kept(set.control, after.control))
+        s += std::string(tavo_fpreg_control_name()) + " " + hex_word(set.control) + " became " +
+             hex_word(after.control);
+    if (set.x87 != after.x87)
+        s += (s.empty() ? "" : ", ") + std::string("the x87 control word ") + hex_word(set.x87) +
+             " became " + hex_word(after.x87);
+    return s;
+}
+
+// Puts a state in the registers for its life, and the state found back after.
+class InState {
+public:
+    explicit InState(const Registers& state) : saved_(registers_now()) { set_registers(state); }
+    ~InState() { set_registers(saved_); }
+    InState(const InState&) = delete;
+    InState& operator=(const InState&) = delete;
+
+private:
+    const Registers saved_;
+};
+
+// --- One call in a state --------------------------------------------------------
+
+enum class Op { frexp, ldexp };
+struct Call {
+    Op op;
+    double x;
+    int n;  // the power given to tavo_ldexp
+};
+
+std::string show(const Call& c) {
+    if (c.op == Op::ldexp) return "tavo_ldexp(" + ref::hex(c.x) + ", " + std::to_string(c.n) + ")";
+    return "tavo_frexp(" + ref::hex(c.x) + ")";
+}
+
+// What a call gave, and what it left in errno and the registers, each read
+// in the state it ran in.
+struct Outcome {
+    double value;
+    int e;  // the exponent tavo_frexp stores; unwritten for tavo_ldexp
+    int errno_after;
+    Registers after;
+};
+
+Outcome call_in(const Registers& state, const Call& c) {
+    Outcome o;
+    int e = unwritten;
+    volatile double result;
+    {
+        const InState in(state);
+        errno = errno_sentinel;
+        result = c.op == Op::ldexp ? tavo_ldexp(c.x, c.n) : tavo_frexp(c.x, &e);
+        o.errno_after = errno;
+        o.after = registers_now();
+    }
+    o.value = result;
+    o.e = e;
+    return o;
+}
+
+// --- The answers a state allows ------------------------------------------------
+
+// What a state does to double arithmetic, as probed: subnormal results come
+// out as zero, subnormal operands count as zero.
+struct Flushing {
+    bool results = false;
+    bool operands = false;
+    bool any() const { return results || operands; }
+};
+
+struct Want {
+    double value;     // the reference's answer
+    int e;            // and tavo_frexp's exponent
+    double or_value;  // the answer for a subnormal x counted as zero (else value)
+    int or_e;
+    bool zero_allowed;  // a zero of x's sign, for a product flushed
+    bool errno_kept;
+};
+
+double zero_of_sign(const double& x) { return ref::from_bits(ref::bits(x) & ref::sign_mask); }
+
+// The answers allowed for a call rounding r: the reference's; where the
+// state flushes, a zero of x's sign for a product whose exact value lies
+// below 2^-1022 (hardware flushes it whatever its rounding gives); and where
+// it counts subnormal operands as zero, the answer for such a zero in place
+// of a subnormal x, which tavo_frexp must give (+0 and 0).  errno is kept by
+// every tavo_frexp, and by tavo_ldexp for e from -1074 to 1023.
+Want wanted(const Call& c, R r, Flushing f) {
+    const bool as_zero = f.operands && inputs::is_subnormal(c.x);
+    if (c.op == Op::frexp) {
+        const ref::Split s = as_zero ? ref::Split{0.0, 0} : ref::frexp_result(c.x);
+        return {s.f, s.e, s.f, s.e, false, true};
+    }
+    const double value = ref::ldexp_factor_first(c.x, c.n, r);
+    return {value,
+            unwritten,
+            as_zero ? ref::ldexp_factor_first(zero_of_sign(c.x), c.n, r) : value,
+            unwritten,
+            f.any() && inputs::below_the_normals(c.x, c.n),
+            c.n >= -1074 && c.n <= 1023};
+}
+
+// What is wrong with an outcome: which kind of thing first (an answer, errno,
+// the registers; none when nothing is), and all of it in words.
+enum class Wrong { answer, errno_value, registers, none };
+struct Verdict {
+    Wrong first = Wrong::none;
+    std::string text;
+};
+
+Verdict judge(const Call& c, const Want& w, const Outcome& o, const Registers& state) {
+    Verdict v;
+    const auto add = [&](Wrong kind, const std::string& what) {
+        if (v.first == Wrong::none) v.first = kind;
+        v.text += what;
+    };
+    const bool answer = (ref::same(o.value, w.value) && o.e == w.e) ||
+                        (ref::same(o.value, w.or_value) && o.e == w.or_e) ||
+                        (w.zero_allowed && ref::bits(o.value) == ref::bits(zero_of_sign(c.x)));
+    if (!answer) {
+        const auto with_e = [&](double value, int e) {
+            return ref::hex(value) + (c.op == Op::frexp ? " exp " + std::to_string(e) : "");
+        };
+        std::string text = " = " + with_e(o.value, o.e) + ", want " + with_e(w.value, w.e);
+        if (!ref::same(w.or_value, w.value)) text += " or " + with_e(w.or_value, w.or_e);
+        if (w.zero_allowed) text += " or " + ref::hex(zero_of_sign(c.x));
+        add(Wrong::answer, text);
+    }
+    if (w.errno_kept && o.errno_after != errno_sentinel)
+        add(Wrong::errno_value, ", set errno to " + std::to_string(o.errno_after));
+    if (!kept(state, o.after)) add(Wrong::registers, ", " + changes(state, o.after));
+    if (v.first != Wrong::none) v.text = show(c) + v.text;
+    return v;
+}
+
+// --- The sweeps -------------------------------------------------------------------
+
+// The x that tavo_ldexp gets with every power: zeros, infinities, a NaN and
+// normal x over the range, among them the ones whose products went wrong
+// under flush-to-zero while the factor 2^e was made by pow alone (2^1000
+// and 2^-1074 gave 0, DBL_MAX and 2^-1023 gave 0, -2^600 and 2^-1050 gave
+// -0, inf and 2^-1074 gave NaN).
+const double scaled_x[] = {
+    0x1p1000, -0x1p600, DBL_MAX, inf, -inf, -DBL_MAX, 0x1p1023, 0.1, 1.0, -1.0, 0.75,
+    -1.2345678901234567, 0x1.fffffffffffffp-1, 0x1p-1022, -0x1.0000000000001p-1022, 0x1.8p-1000,
+    0.0, -0.0, nan,
+};
+
+// Calls f(call) for each call of the sweeps: tavo_frexp on every path, of
+// each scaled x and over every binade; tavo_ldexp of each scaled x with
+// every power, and over every binade with two powers each, one from a cycle
+// over -1100 ... 1100 and one from -1074 ... -1023, where pow's factor is
+// subnormal.  Four interior values a binade are enough here: what these
+// states break depends on the exponents, or (the x87's precision) on nearly
+// every significand.
+template <typename F>
+void for_each_sweep_call(F f) {
+    for (const double& x : inputs::every_path) f(Call{Op::frexp, x, 0});
+    for (const double& x : scaled_x) f(Call{Op::frexp, x, 0});
+    const std::vector<int> powers = inputs::every_power();
+    for (const double& x : scaled_x)
+        for (const int n : powers) f(Call{Op::ldexp, x, n});
+    const std::vector<double> xs = inputs::every_binade(4);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        f(Call{Op::frexp, xs[i], 0});
+        f(Call{Op::ldexp, xs[i], static_cast<int>(i % 2201) - 1100});
+        f(Call{Op::ldexp, xs[i], -1074 + static_cast<int>(i % 52)});
+    }
+}
+
+// Every call of the sweeps in a state, rounding r, against the answers the
+// state allows.  The first failures of each routine and kind are reported,
+// at most two for one x (so that one x wrong with every power does not
+// hide the others), then how many calls of each routine were wrong.
+void expect_sweep_in(const Registers& state, R r, Flushing f, const std::string& where) {
+    long failures[2] = {0, 0}, calls[2] = {0, 0};
+    std::map<std::pair<Op, Wrong>, int> reported;
+    std::map<std::pair<Op, std::uint64_t>, int> reported_of_x;
+    for_each_sweep_call([&](const Call& c) {
+        const int op = static_cast<int>(c.op);
+        ++calls[op];
+        const Verdict v = judge(c, wanted(c, r, f), call_in(state, c), state);
+        if (v.first == Wrong::none) return;
+        ++failures[op];
+        int& of_kind = reported[{c.op, v.first}];
+        int& of_x = reported_of_x[{c.op, ref::bits(c.x)}];
+        if (of_kind == reported_per_kind || of_x == reported_per_x) return;
+        ++of_kind;
+        ++of_x;
+        ADD_FAILURE() << v.text << " (" << where << ")";
+    });
+    EXPECT_TRUE(failures[0] == 0 && failures[1] == 0)
+        << where << ": " << failures[0] << " of " << calls[0] << " tavo_frexp calls wrong, "
+        << failures[1] << " of " << calls[1] << " tavo_ldexp calls";
+}
+
+// --- Flush-to-zero and denormals-are-zero ----------------------------------------
+// Every combination of the flush controls the platform has: on x86 MXCSR's
+// FTZ and DAZ, on Arm FPCR's or FPSCR's FZ, and none.  Each is probed for
+// what it does to double arithmetic, as a direction is: where doubles are
+// evaluated on the x87, MXCSR's controls do nothing to them, and the answers
+// must then be exact.
+
+struct FlushMode {
+    std::string name;
+    unsigned controls;  // TAVO_FPREG_ bits
+    Flushing does;
+};
+
+void PrintTo(const FlushMode& m, std::ostream* os) { *os << m.name; }
+
+const std::vector<FlushMode>& flush_modes() {
+    static const std::vector<FlushMode> modes = [] {
+        std::vector<FlushMode> out;
+        const unsigned have = tavo_fpreg_flush_controls();
+        for (unsigned c = 0; c <= (TAVO_FPREG_FTZ | TAVO_FPREG_DAZ | TAVO_FPREG_FZ); ++c) {
+            if ((c & ~have) != 0) continue;
+            std::string name;
+            if (c & TAVO_FPREG_FTZ) name += "_ftz";
+            if (c & TAVO_FPREG_DAZ) name += "_daz";
+            if (c & TAVO_FPREG_FZ) name += "_fz";
+            Flushing does;
+            if (have_control) {
+                const Registers saved = registers_now();
+                tavo_fpreg_set_flush(c);
+                does.results = tavo_fpreg_flushes_results() != 0;
+                does.operands = tavo_fpreg_flushes_operands() != 0;
+                set_registers(saved);
+            }
+            out.push_back({c == 0 ? "no_flush" : name.substr(1), c, does});
+        }
+        return out;
+    }();
+    return modes;
+}
+
+// The registers as they are, with the mode's flush controls turned on.
+Registers with_flush(const FlushMode& m) {
+    Registers r = registers_now();
+    r.control = (r.control & ~every_flush_bit) | tavo_fpreg_flush_bits(m.controls);
+    return r;
+}
+
+class FlushToZero : public ::testing::TestWithParam<std::tuple<FlushMode, Direction>> {};
+
+// The flush controls found, and what each does here.
+TEST(Registers, FlushControls) {
+    if (!have_control) GTEST_SKIP() << "no floating-point control register here";
+    for (const FlushMode& m : flush_modes())
+        std::printf("%s %s: subnormal results %s, subnormal operands %s\n",
+                    tavo_fpreg_control_name(), m.name.c_str(),
+                    m.does.results ? "flushed" : "kept", m.does.operands ? "flushed" : "kept");
+    const FlushMode& none = flush_modes().front();
+    EXPECT_FALSE(none.does.any()) << "double arithmetic flushes with no flush control set";
+}
+
+// tavo_ldexp's answers are the reference's, but that a product below 2^-1022
+// may be flushed to zero and a subnormal x may count as zero; tavo_frexp's
+// are the reference's, but that a subnormal x counted as zero gives +0 and
+// 0.  errno is kept, and the control register comes back as set.
+TEST_P(FlushToZero, BothRoutinesGiveTheReferenceOrAFlushedAnswer) {
+    const auto& [m, d] = GetParam();
+    if (!have_control) GTEST_SKIP() << "no flush controls here";
+    const inputs::Rounded rounded(d);
+    expect_sweep_in(with_flush(m), d.rounding, m.does, m.name + " " + d.name);
+}
+
+#ifdef FE_ALL_EXCEPT
+// No flag beyond the header's, but that a product that may be flushed may
+// also raise FE_UNDERFLOW and FE_INEXACT.
+TEST_P(FlushToZero, RaisesOnlyTheFlagsItsHeaderAllows) {
+    const FlushMode& m = std::get<0>(GetParam());
+    const Direction& d = std::get<1>(GetParam());
+    if (!have_control) GTEST_SKIP() << "no flush controls here";
+    const int kept_flags = probe::flags_kept();
+    if (kept_flags == 0) GTEST_SKIP() << "this platform keeps no exception flags";
+    int flushed_raise = 0;
+#if defined(FE_UNDERFLOW) && defined(FE_INEXACT)
+    if (m.does.any()) flushed_raise = FE_UNDERFLOW | FE_INEXACT;
+#endif
+    const inputs::Rounded rounded(d);
+    const InState in(with_flush(m));
+    inputs::for_every_path(
+        [&](const std::string& what, auto call, int allowed) {
+            std::feclearexcept(kept_flags);
+            volatile double result = call();
+            (void)result;
+            const int raised = std::fetestexcept(kept_flags);
+            EXPECT_EQ(raised & ~allowed, 0)
+                << what << " " << m.name << " " << d.name << " raised "
+                << probe::flag_names(raised & ~allowed) << ", beyond " << probe::flag_names(allowed);
+        },
+        flushed_raise);
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Modes, FlushToZero,
+                         ::testing::Combine(::testing::ValuesIn(flush_modes()),
+                                            ::testing::ValuesIn(inputs::directions())),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// --- The x87's precision control --------------------------------------------------
+// Where doubles are evaluated on the x87, a caller may have set its
+// precision field to 24, 53 or 64 bits; the answers must be exact in each,
+// in every direction, and the control word must come back bit for bit.
+
+struct Precision {
+    const char* name;
+    unsigned field;
+};
+const Precision precisions[] = {
+    {"24_bits", TAVO_FPREG_X87_PRECISION_24},
+    {"53_bits", TAVO_FPREG_X87_PRECISION_53},
+    {"64_bits", TAVO_FPREG_X87_PRECISION_64},
+};
+
+void PrintTo(const Precision& p, std::ostream* os) { *os << p.name; }
+
+class X87Precision : public ::testing::TestWithParam<Precision> {};
+
+TEST_P(X87Precision, BothRoutinesAreExactAndTheControlWordComesBack) {
+    const Precision& p = GetParam();
+    if (!TAVO_FPREG_X87_DOUBLES) GTEST_SKIP() << "doubles are not evaluated on the x87 here";
+    for (const Direction& d : inputs::directions()) {
+        const inputs::Rounded rounded(d);
+        Registers state = registers_now();
+        state.x87 = (state.x87 & ~TAVO_FPREG_X87_PRECISION_MASK) | p.field;
+        expect_sweep_in(state, d.rounding, Flushing{}, std::string(p.name) + " " + d.name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Precisions, X87Precision, ::testing::ValuesIn(precisions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- The x87 and SSE units set apart ------------------------------------------------
+// On x86 with SSE, a caller may set the x87 control word and MXCSR to
+// different directions, with MXCSR's flush controls and flags as it likes.
+// Both registers must come back from every path of both routines (MXCSR's
+// flags may only gain).  The answers in such a state are not checked: no
+// answer is promised there.
+
+struct Apart {
+    const char* name;
+    unsigned x87;    // the x87's direction, TAVO_FPREG_X86_ code
+    unsigned sse;    // MXCSR's
+    unsigned flush;  // MXCSR's flush controls, of those the processor has
+    unsigned flags;  // MXCSR's flags raised beforehand
+};
+const Apart units_apart[] = {
+    {"x87_downward_sse_to_nearest", TAVO_FPREG_X86_DOWNWARD, TAVO_FPREG_X86_NEAREST, 0, 0},
+    {"x87_to_nearest_sse_downward", TAVO_FPREG_X86_NEAREST, TAVO_FPREG_X86_DOWNWARD, 0, 0},
+    {"x87_upward_sse_toward_zero", TAVO_FPREG_X86_UPWARD, TAVO_FPREG_X86_TOWARD_ZERO, 0,
+     TAVO_FPREG_MXCSR_FLAGS},
+    {"x87_toward_zero_sse_upward", TAVO_FPREG_X86_TOWARD_ZERO, TAVO_FPREG_X86_UPWARD, 0, 0},
+    {"x87_downward_sse_to_nearest_ftz_daz", TAVO_FPREG_X86_DOWNWARD, TAVO_FPREG_X86_NEAREST,
+     TAVO_FPREG_FTZ | TAVO_FPREG_DAZ, 0},
+    {"x87_to_nearest_sse_upward_ftz_daz", TAVO_FPREG_X86_NEAREST, TAVO_FPREG_X86_UPWARD,
+     TAVO_FPREG_FTZ | TAVO_FPREG_DAZ, TAVO_FPREG_MXCSR_FLAGS},
+    {"x87_upward_sse_downward_ftz", TAVO_FPREG_X86_UPWARD, TAVO_FPREG_X86_DOWNWARD,
+     TAVO_FPREG_FTZ, 0},
+};
+
+TEST(UnitsApart, BothRegistersComeBackFromEveryPath) {
+    if (!have_x87 || !have_control) GTEST_SKIP() << "no x87 and SSE units here";
+    constexpr unsigned field = 3u;
+    const std::uint64_t sse_field = std::uint64_t{field} << TAVO_FPREG_MXCSR_ROUNDING_SHIFT;
+    std::vector<Call> calls;
+    for (const double& x : inputs::every_path) calls.push_back({Op::frexp, x, 0});
+    for (const inputs::Scaling& s : inputs::every_scaling) calls.push_back({Op::ldexp, s.x, s.n});
+    for (const Apart& a : units_apart) {
+        Registers state = registers_now();
+        state.x87 = (state.x87 & ~(field << TAVO_FPREG_X87_ROUNDING_SHIFT)) |
+                    (a.x87 << TAVO_FPREG_X87_ROUNDING_SHIFT);
+        state.control = (state.control & ~sse_field & ~every_flush_bit &
+                         ~std::uint64_t{TAVO_FPREG_MXCSR_FLAGS}) |
+                        (std::uint64_t{a.sse} << TAVO_FPREG_MXCSR_ROUNDING_SHIFT) |
+                        tavo_fpreg_flush_bits(a.flush & tavo_fpreg_flush_controls()) | a.flags;
+        std::size_t changed = 0;
+        for (const Call& c : calls) {
+            const Outcome o = call_in(state, c);
+            if (kept(state, o.after)) continue;
+            if (changed++ < reported_per_kind)
+                ADD_FAILURE() << show(c) << " " << a.name << ": " << changes(state, o.after);
+        }
+        EXPECT_EQ(changed, 0u) << a.name << ": calls that changed a register, of " << calls.size();
+    }
+}
+
+}  // namespace
