@@ -63,7 +63,8 @@ extern "C" {
  * normal or infinite result is exact (as rounded in the caller's direction)
  * under any x87 precision control and with flush-to-zero or
  * denormals-are-zero on.  Under flush-to-zero (x86's FTZ, Arm's FZ) a result
- * among the subnormals may be flushed to a zero of its sign; under
+ * whose exact value is below 2^-1022 in magnitude may be flushed to a zero
+ * of its sign; under
  * denormals-are-zero (x86's DAZ, Arm's FZ) a subnormal x may act as a zero
  * of its sign.  Every control register comes back as the caller left it.
  *
