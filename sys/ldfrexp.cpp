@@ -104,11 +104,22 @@ inline bool finite_magnitude(const double ax) { return quiet_less_equal(ax, larg
 // pays for reading and switching the environment.  Whatever is switched is
 // put back as the caller left it, and exception flags raised meanwhile stay
 // raised.
-#if defined(FE_UPWARD) || defined(FE_DOWNWARD) || defined(FE_TOWARDZERO)
-#define TAVO_DIRECTED_ROUNDING 1
+// How the environment is switched: x86's and Arm's control registers
+// directly (with GCC or clang), elsewhere the direction alone through
+// fesetround, and nothing where there is no direction but to nearest.
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__i386__) || defined(__x86_64__))
+#define TAVO_SWITCH_X86 1
+#elif (defined(__GNUC__) || defined(__clang__)) && \
+    (defined(__aarch64__) || (defined(__arm__) && defined(__ARM_FP) && (__ARM_FP & 8)))
+#define TAVO_SWITCH_ARM 1
+#elif defined(FE_UPWARD) || defined(FE_DOWNWARD) || defined(FE_TOWARDZERO)
+#define TAVO_SWITCH_DIRECTION 1
+#endif
+#if defined(TAVO_SWITCH_X86) || defined(TAVO_SWITCH_ARM) || defined(TAVO_SWITCH_DIRECTION)
+#define TAVO_MANAGED_ENVIRONMENT 1
 #endif
 
-#if defined(TAVO_DIRECTED_ROUNDING) && defined(TAVO_WIDE_EVALUATION)
+#if defined(TAVO_MANAGED_ENVIRONMENT) && defined(TAVO_WIDE_EVALUATION)
 // Where doubles are evaluated on the x87 (or m68k) unit, whose precision
 // control may round every result to 24 bits: the probe's base, 1 + 2^-26,
 // is a double no float can hold, and a step of 2^-54 is a quarter of its
@@ -123,7 +134,7 @@ inline bool in_default_environment() {
     const double below = to_double(probe_base - step);
     return above == probe_base && below == probe_base;
 }
-#elif defined(TAVO_DIRECTED_ROUNDING)
+#elif defined(TAVO_MANAGED_ENVIRONMENT)
 // 2 + 2^-53 and 2 - 2^-53 both round to 2 only to nearest, where they are
 // a quarter of an ulp above 2 and a tie just below it (broken to 2, the even
 // neighbour).  Upward the sum becomes 2 + 2^-51; downward and toward zero
@@ -134,8 +145,8 @@ inline bool in_default_environment() {
     return !(to_double(two + step) > to_double(two - step));
 }
 #else
-// No rounding direction but to nearest, and no flush modes, on this
-// platform.
+// Nothing to switch here: no rounding direction but to nearest, and no
+// flush mode that this code manages.
 inline bool in_default_environment() { return true; }
 #endif
 // The step is read through a volatile, so that a compiler that assumes the
@@ -153,8 +164,7 @@ inline bool in_default_environment() { return true; }
 // settings would spoil (product_needs_default).
 // (Plain calls rather than an object with a destructor: the library must
 // link into C programs, with no C++ runtime.)
-#if defined(TAVO_DIRECTED_ROUNDING) && (defined(__GNUC__) || defined(__clang__)) && \
-    (defined(__i386__) || defined(__x86_64__))
+#if defined(TAVO_SWITCH_X86)
 // On x86 the two units' control registers are read and written directly:
 // the C library's fenv routines may set both units from one (mingw-w64's
 // copy the x87's direction into MXCSR) or leave flush-to-zero on.  Each
@@ -261,8 +271,7 @@ inline void leave(const Saved& s) {
 #endif
     (void)s;
 }
-#elif defined(TAVO_DIRECTED_ROUNDING) && (defined(__GNUC__) || defined(__clang__)) && \
-    (defined(__aarch64__) || (defined(__arm__) && defined(__ARM_FP) && (__ARM_FP & 8)))
+#elif defined(TAVO_SWITCH_ARM)
 // On Arm with double-precision hardware, one register holds the controls:
 // AArch64's FPCR (its flags are in FPSR), 32-bit Arm's FPSCR (flags and
 // comparison results included).  Its rounding field is bits 22 and 23 and
@@ -311,7 +320,7 @@ inline void use_callers_direction(const Saved& s) {
     write_arm((read_arm() & ~arm_rounding) | (s.controls & arm_rounding));
 }
 inline void leave(const Saved& s) { write_arm((read_arm() & arm_status) | s.controls); }
-#elif defined(TAVO_DIRECTED_ROUNDING)
+#elif defined(TAVO_SWITCH_DIRECTION)
 // Elsewhere, through the C library: the direction alone is switched, put
 // back whatever its value (the FE_ macros may be negative: SPARC's
 // FE_UPWARD and FE_DOWNWARD are).  The flush modes of other units are not
@@ -357,7 +366,7 @@ constexpr int lowest_normal_power = -1022;
 // the switches through volatiles, so that neither can be computed on the
 // wrong side of one.
 TAVO_COLD double scale_rare(const double x, const int e) {
-#if defined(TAVO_DIRECTED_ROUNDING)
+#if defined(TAVO_MANAGED_ENVIRONMENT)
     Saved saved;
     if (!enter_default(saved)) return scale(x, e);
     volatile double f = factor(static_cast<double>(e));
@@ -438,7 +447,7 @@ TAVO_COLD double split_rare(const double x, int *const e) {
         *e = 0;
         return to_double(x + x);
     }
-#if defined(TAVO_DIRECTED_ROUNDING)
+#if defined(TAVO_MANAGED_ENVIRONMENT)
     Saved saved;
     if (!in_default_environment() && enter_default(saved)) {
         const double f = split_finite(x, e);
