@@ -22,12 +22,36 @@
 // nearest (-mfp-rounding-mode=n, Debian's default) while pow follows the
 // direction set in the FPCR, and no macro tells the two apart, so this file
 // needs -mfp-rounding-mode=d there, which the build gives.
-#if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
-#error "sys/ldfrexp.cpp needs IEEE floating point: compile it with -fno-fast-math"
+// A build with one of fast-math's licences gets an error that names the
+// option, where the compiler tells of it: every compiler defines
+// __FAST_MATH__ and __FINITE_MATH_ONLY__, and g++ from version 12 on also
+// __ASSOCIATIVE_MATH__, __RECIPROCAL_MATH__ and __NO_SIGNED_ZEROS__ (g++ 11
+// and older tell of none of those three).
+#if defined(__FAST_MATH__)
+#error "sys/ldfrexp.cpp needs IEEE floating point: compile it without -ffast-math, -Ofast or -ffp-model=fast"
+#elif defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
+#error "sys/ldfrexp.cpp needs IEEE floating point: compile it without -ffinite-math-only"
+#elif defined(__ASSOCIATIVE_MATH__) && defined(__RECIPROCAL_MATH__) && defined(__NO_SIGNED_ZEROS__)
+#error "sys/ldfrexp.cpp needs IEEE floating point: compile it without -funsafe-math-optimizations"
+#elif defined(__ASSOCIATIVE_MATH__)
+#error "sys/ldfrexp.cpp needs IEEE floating point: compile it without -fassociative-math"
+#elif defined(__RECIPROCAL_MATH__)
+#error "sys/ldfrexp.cpp needs IEEE floating point: compile it without -freciprocal-math"
+#elif defined(__NO_SIGNED_ZEROS__)
+#error "sys/ldfrexp.cpp needs IEEE floating point: compile it without -fno-signed-zeros"
 #endif
-// (WebAssembly has no rounding directions, and clang supports neither the
-// pragma nor -frounding-math there.)
+// clang++ defines none of the three; it is told instead to compile this
+// file precisely whatever its options say: no reassociation, reciprocals,
+// approximate functions or unsigned zeros, and NaNs and infinities
+// honoured.  Contraction stays off, as the build has it (clang 16 turns it
+// on with precise semantics).  clang takes the precise and FENV_ACCESS
+// pragmas only where it supports strict floating point on the target (x86,
+// PowerPC, s390x, and aarch64 from clang 16 on) and warns elsewhere; on
+// WebAssembly, which has no rounding directions, it supports neither them
+// nor -frounding-math.
 #if defined(__clang__) && !defined(__wasm__)
+#pragma float_control(precise, on)
+#pragma clang fp contract(off)
 #pragma STDC FENV_ACCESS ON
 #elif defined(_MSC_VER)
 #pragma fenv_access(on)
@@ -362,14 +386,17 @@ constexpr int lowest_normal_power = -1022;
 // caller's, flush and all, unless that would spoil it: a subnormal factor
 // that the caller's denormals-are-zero would take for zero, or the x87's
 // 24-bit precision.  That product is made in the caller's direction with
-// full precision and without flush.  The factor and the product cross
-// the switches through volatiles, so that neither can be computed on the
-// wrong side of one.
+// full precision and without flush.  The power, the factor and the
+// product cross the switches through volatiles, so that none can be
+// computed on the wrong side of one: a compiler that takes pow for a pure
+// function (g++ with -fno-math-errno) may move a call of it across any
+// other, and across asm, but not before the read of its argument.
 TAVO_COLD double scale_rare(const double x, const int e) {
 #if defined(TAVO_MANAGED_ENVIRONMENT)
     Saved saved;
     if (!enter_default(saved)) return scale(x, e);
-    volatile double f = factor(static_cast<double>(e));
+    volatile double power = static_cast<double>(e);
+    volatile double f = factor(power);
     if (product_needs_default(saved, e < lowest_normal_power)) {
         use_callers_direction(saved);
         volatile double product = f * x;

@@ -23,13 +23,19 @@
     (TAVO_LDFREXP_VERSION_MAJOR * 10000 + TAVO_LDFREXP_VERSION_MINOR * 100 + \
      TAVO_LDFREXP_VERSION_PATCH)
 
+/* The routines have default visibility only in tavo's own shared library
+ * (built with TAVO_LDFREXP_BUILDING and TAVO_LDFREXP_SHARED), which exports
+ * them.  Elsewhere they have the visibility they are compiled with: hidden
+ * in tavo's static library, so that a shared library that links it does
+ * not export them to its own users. */
 #if defined(_WIN32) && defined(TAVO_LDFREXP_SHARED)
 #  if defined(TAVO_LDFREXP_BUILDING)
 #    define TAVO_LDFREXP_API __declspec(dllexport)
 #  else
 #    define TAVO_LDFREXP_API __declspec(dllimport)
 #  endif
-#elif defined(__GNUC__) || defined(__clang__)
+#elif (defined(__GNUC__) || defined(__clang__)) && defined(TAVO_LDFREXP_BUILDING) && \
+    defined(TAVO_LDFREXP_SHARED)
 #  define TAVO_LDFREXP_API __attribute__((visibility("default")))
 #else
 #  define TAVO_LDFREXP_API

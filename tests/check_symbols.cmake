@@ -2,6 +2,10 @@
 # Checks what a built tavo library calls and what it exports.
 #   cmake -DNM=<nm> -DLIB=<library file> [-DSHARED=ON]
 #         [-DOBJDUMP=<objdump> -DCALLS_IN=<object files>] -P check_symbols.cmake
+#   cmake -DNM=<nm> -DLIB=<library file> -DSTARTUP_ONLY=ON -P check_symbols.cmake
+# (the second, the build's own check of a shared library it has just
+# linked, looks for the fast-math start-up code alone, and removes a
+# library that holds it).
 # The library must hold no fast-math start-up code, must call pow and log,
 # must call none of the routines that would take its place or read the
 # exponent another way, and, when shared, must export exactly tavo_ldexp and
@@ -57,9 +61,23 @@ endfunction()
 symbols(all_defined "${LIB}" --defined-only)
 foreach(name IN LISTS all_defined)
   if(name MATCHES "set_fast_math")
+    if(STARTUP_ONLY)
+      file(REMOVE "${LIB}")
+      message(FATAL_ERROR "${LIB} holds fast-math start-up code (${name}), "
+        "which would turn on flush-to-zero in every program that loads it.  "
+        "The compiler driver links it for -Ofast, -ffast-math or "
+        "-funsafe-math-optimizations on tavo's link line (from CMAKE_CXX_FLAGS, "
+        "the compiler command, the linker flags, or a parent project's "
+        "add_link_options or link_libraries), and here tavo could not keep it "
+        "out, or the link line names its object itself.  Keep those options "
+        "off tavo's link, or build tavo as a static library.")
+    endif()
     message(FATAL_ERROR "${LIB} holds fast-math start-up code (${name})")
   endif()
 endforeach()
+if(STARTUP_ONLY)
+  return()
+endif()
 
 # Where the library's calls are read from, and nm's options for it.
 set(calls_from "${LIB}")

@@ -1,31 +1,100 @@
 # SPDX-License-Identifier: MIT
 # The module as a user who copies its two files into a project of their own
 # would build it: sys/ldfrexp.h and sys/ldfrexp.cpp side by side, compiled
-# with the given options alone (none of the library's), and the C API test
-# compiled with -O2, linked to them with the C compiler and run; it checks
-# every rounding direction in effect.
-#   cmake -DSRC=<repository> -DWORK=<directory> -DCXX=<C++ compiler>
-#         -DCC=<C compiler> "-DOPTIONS=<options>" [-DLIBM=ON] -P copied_files.cmake
+# with the given options alone (none of the library's).  The object must
+# call pow and log, and nothing but them, ceil and the floating-point
+# environment's routines.  Three programs built without those options are
+# then linked to it and run, each in every rounding direction in effect:
+# the C API test, the C sweep over every binade, and, where a C++ compiler
+# is given for it, the fuzz target's checks over its stored corpus (zeros
+# of both signs, NaNs and infinities, bit for bit).
+#
+# The programs are compiled once, into PROGRAMS, by a first run with
+# -DPREPARE=ON; each run after that compiles the module and links to them:
+#   cmake -DSRC=<repository> -DPROGRAMS=<directory> -DCC=<C compiler>
+#         [-DREPLAY_CXX=<C++ compiler>] -DPREPARE=ON -P copied_files.cmake
+#   cmake -DSRC=<repository> -DPROGRAMS=<directory> -DWORK=<directory>
+#         -DCXX=<C++ compiler> -DCC=<C compiler> [-DREPLAY_CXX=<C++ compiler>]
+#         "-DOPTIONS=<options>" [-DLIBM=ON] [-DNM=<nm>] -P copied_files.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var SRC WORK CXX CC OPTIONS)
+set(needed SRC PROGRAMS CC)
+if(NOT PREPARE)
+  list(APPEND needed WORK CXX OPTIONS)
+endif()
+foreach(var IN LISTS needed)
   if(NOT DEFINED ${var})
-    message(FATAL_ERROR "usage: cmake -DSRC=... -DWORK=... -DCXX=... -DCC=... -DOPTIONS=... -P copied_files.cmake")
+    message(FATAL_ERROR "usage: see the head of copied_files.cmake (${var} is missing)")
   endif()
 endforeach()
 
-# The C API test includes <tavo/sys/ldfrexp.h>: the copies go to that path.
-file(REMOVE_RECURSE ${WORK})
-file(COPY ${SRC}/sys/ldfrexp.h ${SRC}/sys/ldfrexp.cpp DESTINATION ${WORK}/tavo/sys)
-separate_arguments(options UNIX_COMMAND "${OPTIONS}")
+include(${CMAKE_CURRENT_LIST_DIR}/consumers/run.cmake)
 set(libm "")
 if(LIBM)
   set(libm -lm)
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/consumers/run.cmake)
+if(PREPARE)
+  # The programs include <tavo/sys/ldfrexp.h>, the copied header.
+  file(REMOVE_RECURSE ${PROGRAMS})
+  file(COPY ${SRC}/sys/ldfrexp.h DESTINATION ${PROGRAMS}/include/tavo/sys)
+  set(includes -I${PROGRAMS}/include -I${SRC}/tests)
+  foreach(program c_api c_sweep)
+    run(${CC} -std=c99 -O2 ${includes} -c ${SRC}/tests/${program}_test.c
+        -o ${PROGRAMS}/${program}_test.o)
+  endforeach()
+  if(REPLAY_CXX)
+    run(${CMAKE_COMMAND} -DCORPUS=${SRC}/fuzz/corpus -DOUTPUT=${PROGRAMS}/fuzz_corpus.cpp
+        -P ${SRC}/fuzz/embed_corpus.cmake)
+    foreach(source ${SRC}/fuzz/ldfrexp_fuzz.cpp ${SRC}/fuzz/replay_main.cpp
+                   ${PROGRAMS}/fuzz_corpus.cpp)
+      get_filename_component(name ${source} NAME_WE)
+      run(${REPLAY_CXX} -std=c++20 -O2 ${includes} -c ${source} -o ${PROGRAMS}/${name}.o)
+    endforeach()
+  endif()
+  return()
+endif()
 
-run(${CXX} ${options} -c ${WORK}/tavo/sys/ldfrexp.cpp -o ${WORK}/ldfrexp.o)
-run(${CC} -O2 -I${WORK} -c ${SRC}/tests/c_api_test.c -o ${WORK}/c_api_test.o)
-run(${CC} ${WORK}/c_api_test.o ${WORK}/ldfrexp.o ${libm} -o ${WORK}/c_api_test)
-run(${WORK}/c_api_test)
+file(REMOVE_RECURSE ${WORK})
+file(COPY ${SRC}/sys/ldfrexp.h ${SRC}/sys/ldfrexp.cpp DESTINATION ${WORK}/tavo/sys)
+separate_arguments(options UNIX_COMMAND "${OPTIONS}")
+set(module ${WORK}/ldfrexp.o)
+run(${CXX} ${options} -c ${WORK}/tavo/sys/ldfrexp.cpp -o ${module})
+
+# What the object calls: a compiler may have turned pow(2, n) into exp2,
+# or log into log2.
+if(NM)
+  execute_process(COMMAND ${NM} --undefined-only ${module}
+    OUTPUT_VARIABLE text RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${NM} --undefined-only ${module} failed: ${err}")
+  endif()
+  string(REGEX MATCHALL "[^\n]+" lines "${text}")
+  set(calls "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE ".*[ \t]" "" name "${line}")
+    string(REGEX REPLACE "@.*" "" name "${name}")
+    list(APPEND calls "${name}")
+  endforeach()
+  message(STATUS "${CXX} ${OPTIONS}: the module calls ${calls}")
+  foreach(needed pow log)
+    if(NOT needed IN_LIST calls)
+      message(FATAL_ERROR "${CXX} ${OPTIONS}: the module does not call ${needed} (it calls ${calls})")
+    endif()
+  endforeach()
+  foreach(name IN LISTS calls)
+    if(NOT name MATCHES "^(pow|log|ceil|fe[a-z]+|_GLOBAL_OFFSET_TABLE_)$")
+      message(FATAL_ERROR "${CXX} ${OPTIONS}: the module calls ${name}")
+    endif()
+  endforeach()
+endif()
+
+foreach(program c_api c_sweep)
+  run(${CC} ${PROGRAMS}/${program}_test.o ${module} ${libm} -o ${WORK}/${program}_test)
+  run(${WORK}/${program}_test)
+endforeach()
+if(REPLAY_CXX)
+  run(${REPLAY_CXX} ${PROGRAMS}/ldfrexp_fuzz.o ${PROGRAMS}/replay_main.o
+      ${PROGRAMS}/fuzz_corpus.o ${module} ${libm} -o ${WORK}/fuzz_corpus_replay)
+  run(${WORK}/fuzz_corpus_replay)
+endif()

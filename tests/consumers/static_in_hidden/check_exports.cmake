@@ -1,0 +1,25 @@
+# SPDX-License-Identifier: MIT
+# The user's shared library exports user_exponent and no tavo_ symbol.
+#   cmake -DNM=<nm> -DLIB=<shared library> -P check_exports.cmake
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${NM} -D --defined-only ${LIB}
+  OUTPUT_VARIABLE text RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${NM} -D --defined-only ${LIB} failed: ${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${text}")
+set(exported "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE ".*[ \t]" "" name "${line}")
+  string(REGEX REPLACE "@.*" "" name "${name}")
+  list(APPEND exported "${name}")
+endforeach()
+message(STATUS "exported by ${LIB}: ${exported}")
+if(NOT "user_exponent" IN_LIST exported)
+  message(FATAL_ERROR "${LIB} does not export user_exponent: [${exported}]")
+endif()
+foreach(name IN LISTS exported)
+  if(name MATCHES "^tavo_")
+    message(FATAL_ERROR "${LIB} exports ${name}, of the static tavo library inside it")
+  endif()
+endforeach()
