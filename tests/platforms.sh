@@ -41,8 +41,10 @@ jobs=$(nproc)
 
 args_for() {
   case "$1" in
-    gcc) args=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++) ;;
-    clang) args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
+    # (The builds that do not depend on the platform's compiler are left
+    # to the README's test command: TAVO_TEST_OTHER_BUILDS.)
+    gcc) args=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DTAVO_TEST_OTHER_BUILDS=OFF) ;;
+    clang) args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAVO_TEST_OTHER_BUILDS=OFF) ;;
     *-dll) args=("-DCMAKE_TOOLCHAIN_FILE=$PWD/cmake/toolchain-${1%-dll}.cmake" -DBUILD_SHARED_LIBS=ON) ;;
     *-ubsan)
       local ubsan="-fsanitize=undefined,float-cast-overflow -fsanitize-undefined-trap-on-error"
