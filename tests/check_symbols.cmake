@@ -32,22 +32,9 @@ endif()
 
 string(REGEX MATCH "\\.dll$" pe "${LIB}")
 
+include(${CMAKE_CURRENT_LIST_DIR}/nm_symbols.cmake)
 function(symbols out file)
-  execute_process(COMMAND ${NM} ${ARGN} ${file}
-    OUTPUT_VARIABLE text RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${NM} ${ARGN} ${file} failed: ${err}")
-  endif()
-  string(REGEX MATCHALL "[^\n]+" lines "${text}")
-  set(names "")
-  foreach(line IN LISTS lines)
-    # The last field is the name; strip a symbol version (pow@GLIBC_2.29).
-    string(REGEX REPLACE ".*[ \t]" "" name "${line}")
-    string(REGEX REPLACE "@.*" "" name "${name}")
-    if(name AND NOT name MATCHES ":$")
-      list(APPEND names "${name}")
-    endif()
-  endforeach()
+  tavo_nm_symbols(names ${NM} ${file} ${ARGN})
   set(${out} "${names}" PARENT_SCOPE)
 endfunction()
 

@@ -2,18 +2,8 @@
 # The user's shared library exports user_exponent and no tavo_ symbol.
 #   cmake -DNM=<nm> -DLIB=<shared library> -P check_exports.cmake
 cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND ${NM} -D --defined-only ${LIB}
-  OUTPUT_VARIABLE text RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "${NM} -D --defined-only ${LIB} failed: ${err}")
-endif()
-string(REGEX MATCHALL "[^\n]+" lines "${text}")
-set(exported "")
-foreach(line IN LISTS lines)
-  string(REGEX REPLACE ".*[ \t]" "" name "${line}")
-  string(REGEX REPLACE "@.*" "" name "${name}")
-  list(APPEND exported "${name}")
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../../nm_symbols.cmake)
+tavo_nm_symbols(exported ${NM} ${LIB} -D --defined-only)
 message(STATUS "exported by ${LIB}: ${exported}")
 if(NOT "user_exponent" IN_LIST exported)
   message(FATAL_ERROR "${LIB} does not export user_exponent: [${exported}]")
