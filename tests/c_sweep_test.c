@@ -6,19 +6,51 @@
    neighbours of that power, and a few interior values drawn with a fixed
    seed; tavo_frexp of each, and tavo_ldexp of each by the powers that take
    it to the edges of the range, where products are inexact, overflow or
-   underflow. */
+   underflow.
+   Given 24, 53 or 64, it sets the x87's precision field to that many bits
+   around each call (where there is an x87), as a caller may have it. */
 #include <tavo/sys/ldfrexp.h>
 
 #include <float.h>
 #include <limits.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
+#include "fp_registers.h"
 #include "ieee_reference.h"
 #include "platform_probe.h"
 
 static long failures = 0;
 static long checked = 0;
+
+/* The x87 precision field each call is made with; -1 to leave it alone. */
+static long x87_precision = -1;
+
+/* The calls, with the x87's precision set around them alone: the
+   reference's arithmetic and the checks run at the precision the program
+   started with.  The result crosses back through a volatile. */
+static double frexp_call(double x, int *e) {
+    volatile double r;
+    unsigned saved;
+    if (x87_precision < 0) return tavo_frexp(x, e);
+    saved = tavo_fpreg_x87_control();
+    tavo_fpreg_set_x87_control((saved & ~TAVO_FPREG_X87_PRECISION_MASK) | (unsigned)x87_precision);
+    r = tavo_frexp(x, e);
+    tavo_fpreg_set_x87_control(saved);
+    return r;
+}
+
+static double ldexp_call(double x, int n) {
+    volatile double r;
+    unsigned saved;
+    if (x87_precision < 0) return tavo_ldexp(x, n);
+    saved = tavo_fpreg_x87_control();
+    tavo_fpreg_set_x87_control((saved & ~TAVO_FPREG_X87_PRECISION_MASK) | (unsigned)x87_precision);
+    r = tavo_ldexp(x, n);
+    tavo_fpreg_set_x87_control(saved);
+    return r;
+}
 
 /* Prints the first failures of a run, counts them all. */
 static int failed(void) {
@@ -37,7 +69,7 @@ static uint64_t next_random(uint64_t *state) {
 static void check_frexp(const struct tavo_probe_direction *d, double x) {
     const struct tavo_ref_split want = tavo_ref_frexp_fields(&x);
     int e = 0x5A5A5A5A;
-    const double f = tavo_frexp(x, &e);
+    const double f = frexp_call(x, &e);
     const int intact = fegetround() == d->read_back;
     ++checked;
     if ((!tavo_ref_same(&f, &want.f) || e != want.e || !intact) && failed()) {
@@ -50,7 +82,7 @@ static void check_frexp(const struct tavo_probe_direction *d, double x) {
 
 static void check_ldexp(const struct tavo_probe_direction *d, double x, int n) {
     const double want = tavo_ref_ldexp_factor_first(&x, n, d->rounding);
-    const double got = tavo_ldexp(x, n);
+    const double got = ldexp_call(x, n);
     const int intact = fegetround() == d->read_back;
     ++checked;
     if ((!tavo_ref_same(&got, &want) || !intact) && failed()) {
@@ -99,11 +131,26 @@ static void sweep(const struct tavo_probe_direction *d) {
     check_value(d, -DBL_MAX, 1023);
 }
 
-int main(void) {
+int main(int argc, char **argv) {
     struct tavo_probe_direction directions[TAVO_PROBE_DIRECTIONS];
     char summary[TAVO_PROBE_SUMMARY_SIZE];
     const int n = tavo_probe_directions(directions);
     int i, swept = 0, nearest = 0;
+    if (argc > 1) {
+        static const struct {
+            const char *bits;
+            unsigned field;
+        } fields[] = {{"24", TAVO_FPREG_X87_PRECISION_24},
+                      {"53", TAVO_FPREG_X87_PRECISION_53},
+                      {"64", TAVO_FPREG_X87_PRECISION_64}};
+        for (i = 0; i < 3; ++i)
+            if (strcmp(argv[1], fields[i].bits) == 0) x87_precision = (long)fields[i].field;
+        if (x87_precision < 0 || !tavo_fpreg_has_x87()) {
+            printf("FAIL %s: no x87 precision of that many bits here\n", argv[1]);
+            return 1;
+        }
+        printf("x87 precision: %s bits\n", argv[1]);
+    }
     printf("%s\n", tavo_probe_summary(summary, sizeof summary, directions, n));
     /* Every direction accepted, with a reference that rounds as the
        arithmetic then does: where a direction is accepted but ignored, the

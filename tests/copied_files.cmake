@@ -7,7 +7,9 @@
 # then linked to it and run, each in every rounding direction in effect:
 # the C API test, the C sweep over every binade, and, where a C++ compiler
 # is given for it, the fuzz target's checks over its stored corpus (zeros
-# of both signs, NaNs and infinities, bit for bit).
+# of both signs, NaNs and infinities, bit for bit).  For another target,
+# RUNNER runs the programs, and PRECISIONS lists the x87 precisions (24, 53,
+# 64) at which the C sweep runs once more each.
 #
 # The programs are compiled once, into PROGRAMS, by a first run with
 # -DPREPARE=ON; each run after that compiles the module and links to them:
@@ -15,7 +17,8 @@
 #         [-DREPLAY_CXX=<C++ compiler>] -DPREPARE=ON -P copied_files.cmake
 #   cmake -DSRC=<repository> -DPROGRAMS=<directory> -DWORK=<directory>
 #         -DCXX=<C++ compiler> -DCC=<C compiler> [-DREPLAY_CXX=<C++ compiler>]
-#         "-DOPTIONS=<options>" [-DLIBM=ON] [-DNM=<nm>] -P copied_files.cmake
+#         "-DOPTIONS=<options>" [-DLIBM=ON] [-DNM=<nm>] ["-DRUNNER=<runner>"]
+#         [-DPRECISIONS=24|53|64] -P copied_files.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(needed SRC PROGRAMS CC)
@@ -79,12 +82,17 @@ if(NM)
   endforeach()
 endif()
 
+string(REPLACE "|" ";" runner "${RUNNER}")
 foreach(program c_api c_sweep)
   run(${CC} ${PROGRAMS}/${program}_test.o ${module} ${libm} -o ${WORK}/${program}_test)
-  run(${WORK}/${program}_test)
+  run(${runner} ${WORK}/${program}_test)
+endforeach()
+string(REPLACE "|" ";" precisions "${PRECISIONS}")
+foreach(bits IN LISTS precisions)
+  run(${runner} ${WORK}/c_sweep_test ${bits})
 endforeach()
 if(REPLAY_CXX)
   run(${REPLAY_CXX} ${PROGRAMS}/ldfrexp_fuzz.o ${PROGRAMS}/replay_main.o
       ${PROGRAMS}/fuzz_corpus.o ${module} ${libm} -o ${WORK}/fuzz_corpus_replay)
-  run(${WORK}/fuzz_corpus_replay)
+  run(${runner} ${WORK}/fuzz_corpus_replay)
 endif()

@@ -379,6 +379,148 @@ TEST_P(FlushToZero, RaisesOnlyTheFlagsItsHeaderAllows) {
 }
 #endif
 
+// --- Which of the allowed answers a flush mode gives -------------------------------
+// The sweeps above let a product below 2^-1022 come out either flushed or
+// exact.  These rows pin which: tavo_ldexp makes its product as the
+// caller's own multiplication of x by the exact factor 2^e would be, flush
+// and all, but where the caller's operand flush (x86's DAZ, Arm's FZ) would
+// take a subnormal factor for zero: that product is made in the caller's
+// direction without flush.  Each row runs where its flush controls exist and
+// act on double arithmetic (on i686 MXCSR's do not reach the x87), in its
+// direction where that is in effect.
+
+struct PinnedRow {
+    unsigned controls;  // TAVO_FPREG_ bits
+    R rounding;
+    double x;
+    int n;
+    double want;  // bit for bit
+};
+
+const PinnedRow pinned_rows[] = {
+    // A normal factor, the product made in the caller's flush: off the
+    // common path (upward) and on it (to nearest).
+    {TAVO_FPREG_FTZ | TAVO_FPREG_DAZ, R::upward, 0x1p-1000, -30, 0.0},
+    {TAVO_FPREG_FTZ | TAVO_FPREG_DAZ, R::nearest, 0x1p-1000, -30, 0.0},
+    {TAVO_FPREG_FTZ, R::downward, -0x1p-1000, -30, -0.0},
+    {TAVO_FPREG_FZ, R::upward, 0x1p-1000, -30, 0.0},
+    {TAVO_FPREG_FZ, R::nearest, -0x1p-1000, -30, -0.0},
+    // A subnormal factor: flushed with the product under FTZ alone; kept,
+    // and the product made without flush, under DAZ or FZ.
+    {TAVO_FPREG_FTZ, R::nearest, 0x1p10, -1050, 0.0},
+    {TAVO_FPREG_FTZ, R::upward, 0x1p10, -1050, 0.0},
+    {TAVO_FPREG_FTZ | TAVO_FPREG_DAZ, R::nearest, 0x1p10, -1050, 0x1p-1040},
+    {TAVO_FPREG_FTZ | TAVO_FPREG_DAZ, R::upward, 0x1p-1, -1074, 0x1p-1074},
+    {TAVO_FPREG_DAZ, R::nearest, 0x1p10, -1050, 0x1p-1040},
+    {TAVO_FPREG_FZ, R::nearest, 0x1p10, -1050, 0x1p-1040},
+    {TAVO_FPREG_FZ, R::upward, 0x1p-1, -1074, 0x1p-1074},
+    // 2^-1022 is the smallest normal factor: a subnormal x then counts as
+    // zero, as in the caller's own product.
+    {TAVO_FPREG_FTZ | TAVO_FPREG_DAZ, R::upward, 0x1p-1074, -1022, 0.0},
+    {TAVO_FPREG_FZ, R::upward, 0x1p-1074, -1022, 0.0},
+    {TAVO_FPREG_DAZ, R::nearest, -0x1p-1074, 100, -0.0},
+};
+
+// Whether a row's flush controls exist here and act on double arithmetic.
+bool flush_acts(const unsigned controls) {
+    if (!have_control || (controls & ~tavo_fpreg_flush_controls()) != 0) return false;
+    for (const FlushMode& m : flush_modes())
+        if (m.controls == controls) return m.does.any();
+    return false;
+}
+
+const probe::Direction* direction_in_effect(const R r) {
+    for (const probe::Direction& d : inputs::directions())
+        if (d.rounding == r && d.in_effect()) return &d;
+    return nullptr;
+}
+
+TEST(FlushPinned, LdexpGivesTheAnswerOfItsFlushRule) {
+    int ran = 0;
+    for (const PinnedRow& row : pinned_rows) {
+        const probe::Direction* d = direction_in_effect(row.rounding);
+        if (!flush_acts(row.controls) || d == nullptr) continue;
+        ++ran;
+        FlushMode m{"", row.controls, {}};
+        for (const FlushMode& known : flush_modes())
+            if (known.controls == row.controls) m = known;
+        Outcome o;
+        {
+            const inputs::Rounded rounded(*d);
+            o = call_in(with_flush(m), Call{Op::ldexp, row.x, row.n});
+        }
+        EXPECT_EQ(ref::bits(o.value), ref::bits(row.want))
+            << "tavo_ldexp(" << ref::hex(row.x) << ", " << row.n << ") " << m.name << " "
+            << d->name << " = " << ref::hex(o.value) << ", want " << ref::hex(row.want);
+    }
+    if (ran == 0) GTEST_SKIP() << "no flush control here acts on double arithmetic";
+}
+
+// The x87 at 24 bits with MXCSR's flush-to-zero, to nearest.  Where the x87
+// is switched (i686, mingw-w64, musl), its reduced precision sends the
+// product to be made with full precision and no flush; with glibc on
+// x86-64, where doubles and the math library run on SSE alone, the x87 is
+// not read, and MXCSR's flush applies as in the caller's own product.
+TEST(FlushPinned, X87PrecisionWithMxcsrFlush) {
+    if (!have_x87 || !have_control) GTEST_SKIP() << "no x87 and SSE units here";
+    const probe::Direction* d = direction_in_effect(R::nearest);
+    ASSERT_NE(d, nullptr);
+#if defined(__x86_64__) && defined(__GLIBC__) && defined(__SSE2_MATH__)
+    const double want = 0.0;
+#else
+    const double want = 0x1p-1040;
+#endif
+    Registers state = registers_now();
+    state.x87 = (state.x87 & ~TAVO_FPREG_X87_PRECISION_MASK) | TAVO_FPREG_X87_PRECISION_24;
+    state.control = (state.control & ~every_flush_bit) | tavo_fpreg_flush_bits(TAVO_FPREG_FTZ);
+    const Outcome o = call_in(state, Call{Op::ldexp, 0x1p10, -1050});
+    EXPECT_EQ(ref::bits(o.value), ref::bits(want))
+        << "tavo_ldexp(0x1p10, -1050) x87 24 bits, MXCSR ftz = " << ref::hex(o.value) << ", want "
+        << ref::hex(want);
+    EXPECT_TRUE(kept(state, o.after)) << changes(state, o.after);
+}
+
+// AArch64's alternate floating-point behaviour (FEAT_AFP): FPCR's FIZ (bit
+// 0) flushes subnormal operands to zero, and AH (bit 1) changes how flushing
+// and NaNs are handled.  Where the processor has them (the bits read back
+// set), a subnormal factor must survive either, the normal product of a
+// normal x stay exact, and FPCR come back bit for bit.
+TEST(FlushPinned, ArmAlternateHandlingBits) {
+#if defined(TAVO_FPREG_AARCH64)
+    constexpr std::uint64_t fiz = 1u, ah = 2u;
+    const Registers start = registers_now();
+    tavo_fpreg_set_control(start.control | fiz | ah);
+    const bool have_afp = (tavo_fpreg_control() & (fiz | ah)) == (fiz | ah);
+    set_registers(start);
+    if (!have_afp) GTEST_SKIP() << "FPCR's FIZ and AH read back clear: no FEAT_AFP here";
+    const std::uint64_t sets[] = {fiz, ah, fiz | ah, fiz | ah | TAVO_FPREG_ARM_FZ};
+    const struct {
+        double x;
+        int n;
+        double want;
+    } rows[] = {{0x1p100, -1050, 0x1p-950}, {-0x1p100, -1074, -0x1p-974}, {0.75, -1, 0.375}};
+    for (const std::uint64_t bits : sets) {
+        Registers state = start;
+        state.control = (start.control & ~every_flush_bit) | bits;
+        for (const auto& row : rows) {
+            const Outcome o = call_in(state, Call{Op::ldexp, row.x, row.n});
+            EXPECT_EQ(ref::bits(o.value), ref::bits(row.want))
+                << "tavo_ldexp(" << ref::hex(row.x) << ", " << row.n << ") FPCR "
+                << hex_word(state.control) << " = " << ref::hex(o.value) << ", want "
+                << ref::hex(row.want);
+            EXPECT_TRUE(kept(state, o.after)) << changes(state, o.after);
+        }
+        const Outcome o = call_in(state, Call{Op::frexp, 0x1.8p-1000, 0});
+        EXPECT_TRUE(ref::bits(o.value) == ref::bits(0.75) && o.e == -999)
+            << "tavo_frexp(0x1.8p-1000) FPCR " << hex_word(state.control) << " = "
+            << ref::hex(o.value) << " exp " << o.e << ", want 0x1.8p-1 exp -999";
+        EXPECT_TRUE(kept(state, o.after)) << changes(state, o.after);
+    }
+#else
+    GTEST_SKIP() << "not AArch64";
+#endif
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, FlushToZero,
                          ::testing::Combine(::testing::ValuesIn(flush_modes()),
                                             ::testing::ValuesIn(inputs::directions())),
