@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
-# The module as a user who copies its two files into a project of their own
-# would build it: sys/ldfrexp.h and sys/ldfrexp.cpp side by side, compiled
-# with the given options alone (none of the library's).  The object must
+# The module as a user who copies the directory sys/ into a project of
+# their own would build it: ldfrexp.cpp, beside its public and private
+# headers, compiled with the given options alone (none of the library's).  The object must
 # call pow and log, and nothing but them, ceil and the floating-point
 # environment's routines.  Three programs built without those options are
 # then linked to it and run, each in every rounding direction in effect:
@@ -59,7 +59,7 @@ if(PREPARE)
 endif()
 
 file(REMOVE_RECURSE ${WORK})
-file(COPY ${SRC}/sys/ldfrexp.h ${SRC}/sys/ldfrexp.cpp DESTINATION ${WORK}/tavo/sys)
+file(COPY ${SRC}/sys/ DESTINATION ${WORK}/tavo/sys)
 separate_arguments(options UNIX_COMMAND "${OPTIONS}")
 set(module ${WORK}/ldfrexp.o)
 run(${CXX} ${options} -c ${WORK}/tavo/sys/ldfrexp.cpp -o ${module})

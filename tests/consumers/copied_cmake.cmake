@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# The two files copied into a C project built with CMake, in the README's
-# words: its CMake lines from "Copying the two files" are the project's
+# The directory sys/ copied into a C project built with CMake, in the
+# README's words: its CMake lines from "Copying sys/" are the project's
 # CMakeLists.txt, the files go to third_party/tavo/sys/, and the C API test
 # is its app.c (with the two headers it includes beside it).  The project is configured, built and its program run.
 #   cmake -DSRC=<repository> -DWORK=<directory> -DGENERATOR=<generator>
@@ -9,13 +9,13 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
 
 file(READ ${SRC}/README.md readme)
-string(FIND "${readme}" "\n### Copying the two files\n" at)
+string(FIND "${readme}" "\n### Copying sys/\n" at)
 if(at EQUAL -1)
-  message(FATAL_ERROR "the README has no section \"Copying the two files\"")
+  message(FATAL_ERROR "the README has no section \"Copying sys/\"")
 endif()
 string(SUBSTRING "${readme}" ${at} -1 section)
 if(NOT section MATCHES "\n```cmake\n([^`]*)```")
-  message(FATAL_ERROR "the README's section \"Copying the two files\" has no CMake lines")
+  message(FATAL_ERROR "the README's section \"Copying sys/\" has no CMake lines")
 endif()
 set(lines "${CMAKE_MATCH_1}")
 message(STATUS "the README's CMake lines:\n${lines}")
@@ -23,7 +23,7 @@ message(STATUS "the README's CMake lines:\n${lines}")
 set(project ${WORK}/app)
 file(REMOVE_RECURSE ${WORK})
 file(WRITE ${project}/CMakeLists.txt "cmake_minimum_required(VERSION 3.25)\n${lines}")
-file(COPY ${SRC}/sys/ldfrexp.h ${SRC}/sys/ldfrexp.cpp DESTINATION ${project}/third_party/tavo/sys)
+file(COPY ${SRC}/sys/ DESTINATION ${project}/third_party/tavo/sys)
 configure_file(${SRC}/tests/c_api_test.c ${project}/app.c COPYONLY)
 file(COPY ${SRC}/tests/ieee_reference.h ${SRC}/tests/platform_probe.h DESTINATION ${project})
 
