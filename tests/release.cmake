@@ -4,11 +4,16 @@
 
 # The man pages pass mandoc's checks without a warning.
 find_program(TAVO_MANDOC mandoc)
+tavo_test_group("man pages: mandoc's lint, the Markdown renderings current" "${TAVO_MANDOC}" mandoc)
 if(TAVO_MANDOC)
   add_test(NAME man_pages_lint
     COMMAND ${TAVO_MANDOC} -Tlint -W warning
             ${PROJECT_SOURCE_DIR}/man/tavo_ldexp.3 ${PROJECT_SOURCE_DIR}/man/tavo_frexp.3)
   set_tests_properties(man_pages_lint PROPERTIES FAIL_REGULAR_EXPRESSION ".")
+  # Their Markdown renderings in docs/ are up to date.
+  add_test(NAME man_pages_markdown_current
+    COMMAND ${CMAKE_COMMAND} -DMANDOC=${TAVO_MANDOC} -DSRC=${PROJECT_SOURCE_DIR}
+            "-DPAGES=tavo_ldexp.3|tavo_frexp.3" -P ${CMAKE_CURRENT_SOURCE_DIR}/check_markdown_pages.cmake)
 endif()
 
 # This build, installed: its version everywhere, the package's version
@@ -28,6 +33,7 @@ if(TAVO_INSTALL)
     COMMAND ${CMAKE_COMMAND} -DCHECK=package_version -DPREFIX=${release_prefix}
             -DLIBDIR=${CMAKE_INSTALL_LIBDIR} -P ${release_script})
   find_program(TAVO_MAN man)
+  tavo_test_group("man pages: installed, as man finds them" "${TAVO_MAN}" man-db)
   set(man_option "")
   if(TAVO_MAN)
     set(man_option -DMAN=${TAVO_MAN})
@@ -46,9 +52,18 @@ endif()
 find_program(TAVO_ABIDW abidw)
 find_program(TAVO_ABIDIFF abidiff)
 get_property(tavo_shared_ok GLOBAL PROPERTY TARGET_SUPPORTS_SHARED_LIBS)
-if(TAVO_ABIDW AND TAVO_ABIDIFF AND tavo_shared_ok AND NOT CMAKE_CROSSCOMPILING
+set(abi_platform OFF)
+if(tavo_shared_ok AND NOT CMAKE_CROSSCOMPILING
    AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$"
    AND CMAKE_SIZEOF_VOID_P EQUAL 8 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set(abi_platform ON)
+  set(found OFF)
+  if(TAVO_ABIDW AND TAVO_ABIDIFF)
+    set(found ON)
+  endif()
+  tavo_test_group("the ABI against its baseline" ${found} abigail-tools)
+endif()
+if(TAVO_ABIDW AND TAVO_ABIDIFF AND abi_platform)
   set(abi_tool_options -DABIDW=${TAVO_ABIDW} -DABIDIFF=${TAVO_ABIDIFF})
   set(abi_baseline ${PROJECT_SOURCE_DIR}/abi/libtavo_ldfrexp.so.${TAVO_ABI_VERSION}.abi)
   set(abi_script ${CMAKE_CURRENT_SOURCE_DIR}/abi_check.cmake)
