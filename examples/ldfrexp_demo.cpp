@@ -31,8 +31,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <span>
 #include <string>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -227,7 +227,7 @@ int compare_ldexp(const char* x_text, const char* e_text) {
     return 0;
 }
 
-int split(std::span<const char* const> numbers) {
+int split(const std::vector<const char*>& numbers) {
     int status = 0;
     for (const char* arg : numbers) {
         double x = 0.0;
@@ -261,7 +261,7 @@ int split(std::span<const char* const> numbers) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::span<const char* const> args(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+    const std::vector<const char*> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
 
     // Help first, wherever it is among the options.
     for (const char* arg : args) {
@@ -293,6 +293,6 @@ int main(int argc, char** argv) {
             numbers.push_back(arg);
         }
     }
-    if (numbers.empty()) return split(default_list);
+    if (numbers.empty()) return split({std::begin(default_list), std::end(default_list)});
     return split(numbers);
 }

@@ -52,7 +52,7 @@ if(PREPARE)
     foreach(source ${SRC}/fuzz/ldfrexp_fuzz.cpp ${SRC}/fuzz/replay_main.cpp
                    ${PROGRAMS}/fuzz_corpus.cpp)
       get_filename_component(name ${source} NAME_WE)
-      run(${REPLAY_CXX} -std=c++20 -O2 ${includes} -c ${source} -o ${PROGRAMS}/${name}.o)
+      run(${REPLAY_CXX} -std=c++17 -O2 ${includes} -c ${source} -o ${PROGRAMS}/${name}.o)
     endforeach()
   endif()
   return()
