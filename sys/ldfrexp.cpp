@@ -25,6 +25,7 @@
 // __FAST_MATH__ and __FINITE_MATH_ONLY__, and newer g++ also
 // __ASSOCIATIVE_MATH__, __RECIPROCAL_MATH__ and __NO_SIGNED_ZEROS__ (which
 // compilers do is in docs/platforms.md).
+// clang-format off: each message whole on its line, as the compiler prints it.
 #if defined(__FAST_MATH__)
 #error "sys/ldfrexp.cpp needs IEEE floating point: compile it without -ffast-math, -Ofast or -ffp-model=fast"
 #elif defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
@@ -38,6 +39,7 @@
 #elif defined(__NO_SIGNED_ZEROS__)
 #error "sys/ldfrexp.cpp needs IEEE floating point: compile it without -fno-signed-zeros"
 #endif
+// clang-format on
 // clang++ defines none of the three; it is told instead to compile this
 // file precisely whatever its options say: no reassociation, reciprocals,
 // approximate functions or unsigned zeros, and NaNs and infinities
