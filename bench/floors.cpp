@@ -7,7 +7,9 @@
 // log stay the calls they are in the library.
 
 __attribute__((noinline)) double floor_frexp(double x) {
-    return std::pow(2.0, -static_cast<int>(std::ceil(std::log(std::fabs(x)) / 0.6931471805599453))) * x;
+    return std::pow(2.0,
+                    -static_cast<int>(std::ceil(std::log(std::fabs(x)) / 0.6931471805599453))) *
+           x;
 }
 
 __attribute__((noinline)) double floor_ldexp(double x, int e) { return std::pow(2.0, e) * x; }

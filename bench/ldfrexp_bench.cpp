@@ -123,7 +123,10 @@ void ratio_bench(benchmark::State& state, A a, B b) {
 
 // The calls measured, each named once.
 constexpr auto frexp_tavo = [](double x, int* e) { return tavo_frexp(x, e); };
-constexpr auto frexp_floor = [](double x, int* e) { *e = 0; return floor_frexp(x); };
+constexpr auto frexp_floor = [](double x, int* e) {
+    *e = 0;
+    return floor_frexp(x);
+};
 constexpr auto frexp_std = [](double x, int* e) { return std::frexp(x, e); };
 constexpr auto ldexp_tavo = [](double x, int e) { return tavo_ldexp(x, e); };
 constexpr auto ldexp_floor = [](double x, int e) { return floor_ldexp(x, e); };
@@ -166,10 +169,12 @@ BENCHMARK(BM_ldexp_tavo_flush);
 #endif
 
 void BM_frexp_tavo_over_floor(benchmark::State& s) {
-    ratio_bench(s, [] { split_all(frexp_tavo); }, [] { split_all(frexp_floor); });
+    ratio_bench(
+        s, [] { split_all(frexp_tavo); }, [] { split_all(frexp_floor); });
 }
 void BM_ldexp_tavo_over_floor(benchmark::State& s) {
-    ratio_bench(s, [] { scale_all(ldexp_tavo); }, [] { scale_all(ldexp_floor); });
+    ratio_bench(
+        s, [] { scale_all(ldexp_tavo); }, [] { scale_all(ldexp_floor); });
 }
 
 BENCHMARK(BM_frexp_tavo);
@@ -201,7 +206,8 @@ public:
     // "vs floor" for tavo's routines is the median of the paired ratios;
     // the other ratios divide medians of separate runs.
     void PrintTable() const {
-        std::printf("\n| routine | ns per call (median) | vs floor | vs std |\n|---|---|---|---|\n");
+        std::printf(
+            "\n| routine | ns per call (median) | vs floor | vs std |\n|---|---|---|---|\n");
         for (const char* op : {"frexp", "ldexp"}) {
             const std::string base = std::string("BM_") + op;
             const auto t = medians.find(base + "_tavo");
@@ -209,13 +215,13 @@ public:
             const auto s = medians.find(base + "_std");
             const auto r = medians.find(base + "_tavo_over_floor");
             const auto u = medians.find(base + "_tavo_upward");
-            if (t == medians.end() || f == medians.end() || s == medians.end() || r == medians.end() ||
-                u == medians.end())
+            if (t == medians.end() || f == medians.end() || s == medians.end() ||
+                r == medians.end() || u == medians.end())
                 continue;
             std::printf("| tavo_%s | %.2f | %.3f | %.2f |\n", op, t->second, r->second,
                         t->second / s->second);
-            std::printf("| tavo_%s, caller rounding upward | %.2f | %.3f | %.2f |\n", op,
-                        u->second, u->second / f->second, u->second / s->second);
+            std::printf("| tavo_%s, caller rounding upward | %.2f | %.3f | %.2f |\n", op, u->second,
+                        u->second / f->second, u->second / s->second);
             const auto z = medians.find(base + "_tavo_flush");
             if (z != medians.end())
                 std::printf("| tavo_%s, caller with FTZ and DAZ | %.2f | %.3f | %.2f |\n", op,
@@ -238,14 +244,14 @@ int main(int argc, char** argv) {
     // that drift in the machine's speed spreads over all of them, and only
     // their aggregates shown.
     std::vector<char*> args(argv, argv + argc);
-    std::vector<std::string> defaults = {"--benchmark_repetitions=40",
-                                         "--benchmark_enable_random_interleaving=true",
-                                         "--benchmark_report_aggregates_only=true",
-                                         "--benchmark_min_time=0.1"};
+    std::vector<std::string> defaults = {
+        "--benchmark_repetitions=40", "--benchmark_enable_random_interleaving=true",
+        "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.1"};
     for (auto& d : defaults) {
         const std::string key = d.substr(0, d.find('='));
         bool given = false;
-        for (int i = 1; i < argc; ++i) given = given || std::strncmp(argv[i], key.c_str(), key.size()) == 0;
+        for (int i = 1; i < argc; ++i)
+            given = given || std::strncmp(argv[i], key.c_str(), key.size()) == 0;
         if (!given) args.insert(args.begin() + 1, d.data());
     }
     int n = static_cast<int>(args.size());

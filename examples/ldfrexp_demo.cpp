@@ -31,8 +31,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,11 +41,12 @@ namespace {
 const char* const default_list[] = {"8", "0.1", "-3", "1e-310", "0x1p1023", "-0", "inf"};
 
 void print_usage(std::FILE* to) {
-    std::fputs("usage: ldfrexp_demo [--] [NUMBER...]   split each NUMBER and put it back together\n"
-               "       ldfrexp_demo --ldexp X E        tavo_ldexp(X, E) beside the C library's ldexp\n"
-               "       ldfrexp_demo -h | --help        this text\n"
-               "With no NUMBER it splits",
-               to);
+    std::fputs(
+        "usage: ldfrexp_demo [--] [NUMBER...]   split each NUMBER and put it back together\n"
+        "       ldfrexp_demo --ldexp X E        tavo_ldexp(X, E) beside the C library's ldexp\n"
+        "       ldfrexp_demo -h | --help        this text\n"
+        "With no NUMBER it splits",
+        to);
     for (const char* n : default_list) std::fprintf(to, " %s", n);
     std::fputs(".\nA NUMBER may begin with '-' (-5, -inf); -- ends the options.\n", to);
 }
@@ -111,8 +112,8 @@ std::string integer_digits(double v) {
 }
 
 bool reads_back(const Decimal& d, double v) {
-    const std::string text = d.digits + "e" +
-                             std::to_string(d.exponent - static_cast<int>(d.digits.size()) + 1);
+    const std::string text =
+        d.digits + "e" + std::to_string(d.exponent - static_cast<int>(d.digits.size()) + 1);
     return std::strtod(text.c_str(), nullptr) == std::fabs(v);
 }
 
@@ -218,9 +219,12 @@ int compare_ldexp(const char* x_text, const char* e_text) {
     if (same(ours, theirs)) {
         std::printf("the same\n");
     } else if (e >= 1024) {
-        std::printf("they differ: tavo_ldexp forms the factor 2^%d first, and it is inf for E >= 1024\n", e);
+        std::printf(
+            "they differ: tavo_ldexp forms the factor 2^%d first, and it is inf for E >= 1024\n",
+            e);
     } else if (e <= -1075) {
-        std::printf("they differ: tavo_ldexp forms the factor 2^%d first, and it is 0 for E <= -1075\n", e);
+        std::printf(
+            "they differ: tavo_ldexp forms the factor 2^%d first, and it is 0 for E <= -1075\n", e);
     } else {
         std::printf("they differ, where the contract says they agree: please report it\n");
     }
@@ -233,9 +237,9 @@ int split(const std::vector<const char*>& numbers) {
         double x = 0.0;
         const Parsed parsed = parse(arg, x);
         if (parsed != Parsed::number) {
-            std::fprintf(stderr, "ldfrexp_demo: %s: '%s'\n",
-                         parsed == Parsed::not_a_number ? "not a number" : "out of the double range",
-                         arg);
+            std::fprintf(
+                stderr, "ldfrexp_demo: %s: '%s'\n",
+                parsed == Parsed::not_a_number ? "not a number" : "out of the double range", arg);
             status = 1;
             continue;
         }

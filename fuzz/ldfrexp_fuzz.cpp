@@ -61,8 +61,7 @@ Input decode(const std::uint8_t* data, std::size_t size) {
     for (int i = 8; i < 12; ++i) eb = (eb << 8) | in.bytes[i];
     in.x = ref::from_bits(xb);
     // Two's complement without an implementation-defined conversion.
-    in.e = eb < 0x80000000u ? static_cast<int>(eb)
-                            : -static_cast<int>(~eb) - 1;
+    in.e = eb < 0x80000000u ? static_cast<int>(eb) : -static_cast<int>(~eb) - 1;
     in.direction_byte = in.bytes[12];
     in.flags_byte = in.bytes[13];
     return in;
@@ -194,7 +193,8 @@ void check(const Input& in) {
     (void)quiet_x;
 #endif
     // Last, since the probe's own arithmetic raises and clears flags.
-    if ((ref::is_nan(f) && !probe::is_quiet_nan(f)) || (ref::is_nan(l) && !probe::is_quiet_nan(l))) {
+    if ((ref::is_nan(f) && !probe::is_quiet_nan(f)) ||
+        (ref::is_nan(l) && !probe::is_quiet_nan(l))) {
         std::snprintf(detail, sizeof detail, "tavo_frexp gave %s, tavo_ldexp %s",
                       ref::hex(f).c_str(), ref::hex(l).c_str());
         fail(in, d, raised, "a NaN result is signalling", detail);

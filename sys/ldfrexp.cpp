@@ -27,7 +27,8 @@
 // compilers do is in docs/platforms.md).
 // clang-format off: each message whole on its line, as the compiler prints it.
 #if defined(__FAST_MATH__)
-#error "sys/ldfrexp.cpp needs IEEE floating point: compile it without -ffast-math, -Ofast or -ffp-model=fast"
+#error \
+    "sys/ldfrexp.cpp needs IEEE floating point: compile it without -ffast-math, -Ofast or -ffp-model=fast"
 #elif defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
 #error "sys/ldfrexp.cpp needs IEEE floating point: compile it without -ffinite-math-only"
 #elif defined(__ASSOCIATIVE_MATH__) && defined(__RECIPROCAL_MATH__) && defined(__NO_SIGNED_ZEROS__)
@@ -222,7 +223,8 @@ TAVO_COLD double split_rare(const double x, int *const e) {
 }  // namespace
 
 extern "C" double tavo_ldexp(const double x, const int e) {
-    if (TAVO_UNLIKELY(!in_default_environment() || e < lowest_normal_power)) return scale_rare(x, e);
+    if (TAVO_UNLIKELY(!in_default_environment() || e < lowest_normal_power))
+        return scale_rare(x, e);
     return scale(x, e);
 }
 

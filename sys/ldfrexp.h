@@ -19,7 +19,7 @@
 #define TAVO_LDFREXP_VERSION_MAJOR 0
 #define TAVO_LDFREXP_VERSION_MINOR 1
 #define TAVO_LDFREXP_VERSION_PATCH 0
-#define TAVO_LDFREXP_VERSION                                        \
+#define TAVO_LDFREXP_VERSION                                                 \
     (TAVO_LDFREXP_VERSION_MAJOR * 10000 + TAVO_LDFREXP_VERSION_MINOR * 100 + \
      TAVO_LDFREXP_VERSION_PATCH)
 
@@ -29,16 +29,16 @@
  * in tavo's static library, so that a shared library that links it does
  * not export them to its own users. */
 #if defined(_WIN32) && defined(TAVO_LDFREXP_SHARED)
-#  if defined(TAVO_LDFREXP_BUILDING)
-#    define TAVO_LDFREXP_API __declspec(dllexport)
-#  else
-#    define TAVO_LDFREXP_API __declspec(dllimport)
-#  endif
+#if defined(TAVO_LDFREXP_BUILDING)
+#define TAVO_LDFREXP_API __declspec(dllexport)
+#else
+#define TAVO_LDFREXP_API __declspec(dllimport)
+#endif
 #elif (defined(__GNUC__) || defined(__clang__)) && defined(TAVO_LDFREXP_BUILDING) && \
     defined(TAVO_LDFREXP_SHARED)
-#  define TAVO_LDFREXP_API __attribute__((visibility("default")))
+#define TAVO_LDFREXP_API __attribute__((visibility("default")))
 #else
-#  define TAVO_LDFREXP_API
+#define TAVO_LDFREXP_API
 #endif
 
 #ifdef __cplusplus

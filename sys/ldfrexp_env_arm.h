@@ -26,7 +26,9 @@ inline arm_control read_arm() {
     __asm__ __volatile__("mrs %0, fpcr" : "=r"(v) : : "memory");
     return v;
 }
-inline void write_arm(const arm_control v) { __asm__ __volatile__("msr fpcr, %0" : : "r"(v) : "memory"); }
+inline void write_arm(const arm_control v) {
+    __asm__ __volatile__("msr fpcr, %0" : : "r"(v) : "memory");
+}
 #else
 using arm_control = unsigned;
 // NZCV and QC (bits 27 to 31) and the cumulative flags (0 to 4, and 7).
@@ -37,7 +39,9 @@ inline arm_control read_arm() {
     __asm__ __volatile__("vmrs %0, fpscr" : "=r"(v) : : "memory");
     return v;
 }
-inline void write_arm(const arm_control v) { __asm__ __volatile__("vmsr fpscr, %0" : : "r"(v) : "memory"); }
+inline void write_arm(const arm_control v) {
+    __asm__ __volatile__("vmsr fpscr, %0" : : "r"(v) : "memory");
+}
 #endif
 constexpr arm_control arm_rounding = 3ul << 22;
 

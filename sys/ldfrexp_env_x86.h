@@ -44,7 +44,9 @@ inline unsigned read_mxcsr() {
     __asm__ __volatile__("stmxcsr %0" : "=m"(csr) : : "memory");
     return csr;
 }
-inline void write_mxcsr(unsigned csr) { __asm__ __volatile__("ldmxcsr %0" : : "m"(csr) : "memory"); }
+inline void write_mxcsr(unsigned csr) {
+    __asm__ __volatile__("ldmxcsr %0" : : "m"(csr) : "memory");
+}
 inline bool sse_enter(unsigned& csr) {
     csr = read_mxcsr();
     if ((csr & (mxcsr_rounding | mxcsr_flush)) == 0) return false;

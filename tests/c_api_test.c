@@ -44,9 +44,13 @@ struct inexact {
 };
 static const struct inexact inexact_products[] = {
     {"tavo_ldexp(0x1.8p-1073, -1)", 0x1.8p-1073, -1, {0x1p-1073, 0x1p-1073, 0x1p-1074, 0x1p-1074}},
-    {"tavo_ldexp(-0x1.8p-1073, -1)", -0x1.8p-1073, -1,
+    {"tavo_ldexp(-0x1.8p-1073, -1)",
+     -0x1.8p-1073,
+     -1,
      {-0x1p-1073, -0x1p-1074, -0x1p-1073, -0x1p-1074}},
-    {"tavo_ldexp(1 + 2^-52, -1074)", 0x1.0000000000001p0, -1074,
+    {"tavo_ldexp(1 + 2^-52, -1074)",
+     0x1.0000000000001p0,
+     -1074,
      {0x1p-1074, 0x1p-1073, 0x1p-1074, 0x1p-1074}},
     {"tavo_ldexp(0x1p1023, 1)", 0x1p1023, 1, {HUGE_VAL, HUGE_VAL, DBL_MAX, DBL_MAX}},
     {"tavo_ldexp(-0x1p1023, 1)", -0x1p1023, 1, {-HUGE_VAL, -DBL_MAX, -HUGE_VAL, -DBL_MAX}},
@@ -62,7 +66,8 @@ static void check_calls(const struct tavo_probe_direction *d) {
     int e = 99;
     double f;
     size_t i;
-    printf("rounding %s: the arithmetic rounds %s\n", d->name, tavo_probe_rounding_name(d->rounding));
+    printf("rounding %s: the arithmetic rounds %s\n", d->name,
+           tavo_probe_rounding_name(d->rounding));
     for (i = 0; i < sizeof inexact_products / sizeof inexact_products[0]; ++i) {
         const struct inexact *p = &inexact_products[i];
         check(p->what, tavo_ldexp(p->x, p->n), p->want[d->rounding]);

@@ -112,8 +112,7 @@ static void sweep(const struct tavo_probe_direction *d) {
     for (k = -1074; k <= 1023; ++k) {
         const double power = tavo_ref_pow2(k);
         const uint64_t first = tavo_ref_bits(&power);
-        const uint64_t width =
-            k >= -1022 ? TAVO_REF_FRAC_MASK : (UINT64_C(1) << (k + 1074)) - 1;
+        const uint64_t width = k >= -1022 ? TAVO_REF_FRAC_MASK : (UINT64_C(1) << (k + 1074)) - 1;
         uint64_t b[7];
         int count = 0;
         b[count++] = first;

@@ -96,9 +96,10 @@ int main(void) {
         return 77;
     }
     if (tavo_fpreg_flush_controls() == 0) {
-        printf("skipped: the fast-math start-up code turned flush-to-zero on (0x1p-1022 * 0.5 = %s),"
-               " through a control that fp_registers.h does not know here\n",
-               tavo_ref_hex(buf, &flushed));
+        printf(
+            "skipped: the fast-math start-up code turned flush-to-zero on (0x1p-1022 * 0.5 = %s),"
+            " through a control that fp_registers.h does not know here\n",
+            tavo_ref_hex(buf, &flushed));
         return 77;
     }
     printf("flush-to-zero is on: 0x1p-1022 * 0.5 = %s; subnormal operands %s; %s %#llx\n",
@@ -108,8 +109,9 @@ int main(void) {
     /* A subnormal x: exact where subnormal operands are kept, and +0 with
        exponent 0 where they count as zero. */
     {
-        const struct row subnormal = {'f', "tavo_frexp(0x1p-1074)", 0x1p-1074, 0,
-                                      operands_flushed ? 0.0 : 0.5, operands_flushed ? 0 : -1073};
+        const struct row subnormal = {
+            'f', "tavo_frexp(0x1p-1074)",      0x1p-1074,
+            0,   operands_flushed ? 0.0 : 0.5, operands_flushed ? 0 : -1073};
         check(&subnormal);
     }
     printf("%d failures\n", failures);

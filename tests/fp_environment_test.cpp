@@ -226,9 +226,25 @@ Verdict judge(const Call& c, const Want& w, const Outcome& o, const Registers& s
 // and 2^-1074 gave 0, DBL_MAX and 2^-1023 gave 0, -2^600 and 2^-1050 gave
 // -0, inf and 2^-1074 gave NaN).
 const double scaled_x[] = {
-    0x1p1000, -0x1p600, DBL_MAX, inf, -inf, -DBL_MAX, 0x1p1023, 0.1, 1.0, -1.0, 0.75,
-    -1.2345678901234567, 0x1.fffffffffffffp-1, 0x1p-1022, -0x1.0000000000001p-1022, 0x1.8p-1000,
-    0.0, -0.0, nan,
+    0x1p1000,
+    -0x1p600,
+    DBL_MAX,
+    inf,
+    -inf,
+    -DBL_MAX,
+    0x1p1023,
+    0.1,
+    1.0,
+    -1.0,
+    0.75,
+    -1.2345678901234567,
+    0x1.fffffffffffffp-1,
+    0x1p-1022,
+    -0x1.0000000000001p-1022,
+    0x1.8p-1000,
+    0.0,
+    -0.0,
+    nan,
 };
 
 // Calls f(call) for each call of the sweeps: tavo_frexp on every path, of
@@ -333,8 +349,8 @@ TEST(Registers, FlushControls) {
     if (!have_control) GTEST_SKIP() << "no floating-point control register here";
     for (const FlushMode& m : flush_modes())
         std::printf("%s %s: subnormal results %s, subnormal operands %s\n",
-                    tavo_fpreg_control_name(), m.name.c_str(),
-                    m.does.results ? "flushed" : "kept", m.does.operands ? "flushed" : "kept");
+                    tavo_fpreg_control_name(), m.name.c_str(), m.does.results ? "flushed" : "kept",
+                    m.does.operands ? "flushed" : "kept");
     const FlushMode& none = flush_modes().front();
     EXPECT_FALSE(none.does.any()) << "double arithmetic flushes with no flush control set";
 }
@@ -371,9 +387,9 @@ TEST_P(FlushToZero, RaisesOnlyTheFlagsItsHeaderAllows) {
             volatile double result = call();
             (void)result;
             const int raised = std::fetestexcept(kept_flags);
-            EXPECT_EQ(raised & ~allowed, 0)
-                << what << " " << m.name << " " << d.name << " raised "
-                << probe::flag_names(raised & ~allowed) << ", beyond " << probe::flag_names(allowed);
+            EXPECT_EQ(raised & ~allowed, 0) << what << " " << m.name << " " << d.name << " raised "
+                                            << probe::flag_names(raised & ~allowed) << ", beyond "
+                                            << probe::flag_names(allowed);
         },
         flushed_raise);
 }
@@ -450,8 +466,8 @@ TEST(FlushPinned, LdexpGivesTheAnswerOfItsFlushRule) {
             o = call_in(with_flush(m), Call{Op::ldexp, row.x, row.n});
         }
         EXPECT_EQ(ref::bits(o.value), ref::bits(row.want))
-            << "tavo_ldexp(" << ref::hex(row.x) << ", " << row.n << ") " << m.name << " "
-            << d->name << " = " << ref::hex(o.value) << ", want " << ref::hex(row.want);
+            << "tavo_ldexp(" << ref::hex(row.x) << ", " << row.n << ") " << m.name << " " << d->name
+            << " = " << ref::hex(o.value) << ", want " << ref::hex(row.want);
     }
     if (ran == 0) GTEST_SKIP() << "no flush control here acts on double arithmetic";
 }
@@ -586,8 +602,8 @@ const Apart units_apart[] = {
      TAVO_FPREG_FTZ | TAVO_FPREG_DAZ, 0},
     {"x87_to_nearest_sse_upward_ftz_daz", TAVO_FPREG_X86_NEAREST, TAVO_FPREG_X86_UPWARD,
      TAVO_FPREG_FTZ | TAVO_FPREG_DAZ, TAVO_FPREG_MXCSR_FLAGS},
-    {"x87_upward_sse_downward_ftz", TAVO_FPREG_X86_UPWARD, TAVO_FPREG_X86_DOWNWARD,
-     TAVO_FPREG_FTZ, 0},
+    {"x87_upward_sse_downward_ftz", TAVO_FPREG_X86_UPWARD, TAVO_FPREG_X86_DOWNWARD, TAVO_FPREG_FTZ,
+     0},
 };
 
 TEST(UnitsApart, BothRegistersComeBackFromEveryPath) {

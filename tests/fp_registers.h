@@ -42,9 +42,8 @@
 
 // Whether the compiler evaluates double arithmetic on the x87, whose
 // control word's precision field then governs it.
-#if defined(TAVO_FPREG_X86) &&                                   \
-    ((defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 2) || \
-     (defined(__i386__) && !defined(__SSE2_MATH__)))
+#if defined(TAVO_FPREG_X86) && ((defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 2) || \
+                                (defined(__i386__) && !defined(__SSE2_MATH__)))
 #define TAVO_FPREG_X87_DOUBLES 1
 #else
 #define TAVO_FPREG_X87_DOUBLES 0

@@ -101,7 +101,7 @@ TAVO_REF_INLINE int tavo_ref_away_from_zero(enum tavo_ref_rounding r, int negati
 // any k: to nearest with ties to even, or directed; an overflow gives
 // infinity or the largest finite double as the direction says.
 TAVO_REF_INLINE double tavo_ref_round_to_double(int negative, uint64_t m, int k,
-                                              enum tavo_ref_rounding r) {
+                                                enum tavo_ref_rounding r) {
     const uint64_t s = negative ? TAVO_REF_SIGN_MASK : 0;
     int top = 52;
     int shift;
@@ -122,9 +122,8 @@ TAVO_REF_INLINE double tavo_ref_round_to_double(int negative, uint64_t m, int k,
         const uint64_t kept = m >> shift;
         const uint64_t rest = m & ((UINT64_C(1) << shift) - 1);
         const uint64_t halfway = UINT64_C(1) << (shift - 1);
-        const int up = r == TAVO_REF_NEAREST
-                           ? rest > halfway || (rest == halfway && (kept & 1))
-                           : rest != 0 && tavo_ref_away_from_zero(r, negative);
+        const int up = r == TAVO_REF_NEAREST ? rest > halfway || (rest == halfway && (kept & 1))
+                                             : rest != 0 && tavo_ref_away_from_zero(r, negative);
         m = kept;
         if (up) ++m;
         k += shift;
@@ -145,7 +144,7 @@ TAVO_REF_INLINE double tavo_ref_round_to_double(int negative, uint64_t m, int k,
 // tavo_ldexp's result: the factor 2^n first (+inf above 1023, zero below
 // -1074), then one multiplication rounded in direction r.
 TAVO_REF_INLINE double tavo_ref_ldexp_factor_first(const double *x, long long n,
-                                                 enum tavo_ref_rounding r) {
+                                                   enum tavo_ref_rounding r) {
     const int negative = (tavo_ref_bits(x) & TAVO_REF_SIGN_MASK) != 0;
     struct tavo_ref_decoded d;
     if (tavo_ref_is_nan(x)) return tavo_ref_from_bits(TAVO_REF_A_NAN);
@@ -240,7 +239,9 @@ TAVO_REF_INLINE const char *tavo_ref_hex(char *buf, const double *v) {
         frac &= (UINT64_C(1) << shift) - 1;
     }
     snprintf(p, (size_t)(TAVO_REF_HEX_SIZE - (p - buf)), "p%+d",
-             be != 0 ? be - 1023 : (b & TAVO_REF_FRAC_MASK) != 0 ? -1022 : 0);
+             be != 0                         ? be - 1023
+             : (b & TAVO_REF_FRAC_MASK) != 0 ? -1022
+                                             : 0);
     return buf;
 }
 
@@ -256,10 +257,10 @@ namespace ref {
 // (__builtin_bit_cast where the C++ library has no std::bit_cast, as
 // Emscripten's does not.)
 #if defined(__cpp_lib_bit_cast)
-constexpr std::uint64_t bits(const double& v) { return std::bit_cast<std::uint64_t>(v); }
+constexpr std::uint64_t bits(const double &v) { return std::bit_cast<std::uint64_t>(v); }
 constexpr double from_bits(std::uint64_t b) { return std::bit_cast<double>(b); }
 #else
-constexpr std::uint64_t bits(const double& v) { return __builtin_bit_cast(std::uint64_t, v); }
+constexpr std::uint64_t bits(const double &v) { return __builtin_bit_cast(std::uint64_t, v); }
 constexpr double from_bits(std::uint64_t b) { return __builtin_bit_cast(double, b); }
 #endif
 
@@ -269,8 +270,8 @@ constexpr std::uint64_t hidden = TAVO_REF_HIDDEN;
 constexpr std::uint64_t a_nan = TAVO_REF_A_NAN;
 constexpr std::uint64_t infinity = TAVO_REF_INFINITY;
 
-inline int biased_exponent(const double& v) { return tavo_ref_biased_exponent(&v); }
-inline bool is_nan(const double& v) { return tavo_ref_is_nan(&v) != 0; }
+inline int biased_exponent(const double &v) { return tavo_ref_biased_exponent(&v); }
+inline bool is_nan(const double &v) { return tavo_ref_is_nan(&v) != 0; }
 inline bool is_inf(double v) { return tavo_ref_is_inf(&v) != 0; }
 
 // +2^n for n in [-1074, 1023].
@@ -319,7 +320,7 @@ inline Split frexp_fields(double x) {
 }
 
 // tavo_frexp's result for any x, zeros, infinities and NaNs included.
-inline Split frexp_result(const double& x) {
+inline Split frexp_result(const double &x) {
     const tavo_ref_split s = tavo_ref_frexp_result(&x);
     return {s.f, s.e};
 }

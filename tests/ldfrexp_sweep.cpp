@@ -73,7 +73,8 @@ void sweep_word(std::uint32_t hi, const probe::Direction& d) {
         const double f = tavo_frexp(x, &e);
         if (std::fegetround() != d.read_back) report_direction("tavo_frexp", x, d);
         const ref::Split want = ref::frexp_result(x);
-        if (!ref::same(f, want.f) || e != want.e) report("tavo_frexp", x, 0, d, f, e, want.f, want.e);
+        if (!ref::same(f, want.f) || e != want.e)
+            report("tavo_frexp", x, 0, d, f, e, want.f, want.e);
 
         const int k = ref::is_nan(x) || ref::is_inf(x) || x == 0.0 ? 0 : binade(x);
         const int powers[] = {static_cast<int>((hi ^ lo) % 2201u) - 1100,
@@ -114,11 +115,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [FIRST LAST]   (high words, 0 ... 0xffffffff)\n", argv[0]);
         return 2;
     }
-    std::printf("%s: high words 0x%08llx ... 0x%08llx.  The whole range (no arguments) takes "
-                "about 3 CPU hours, 1.5 h on two cores; to sweep a part: %s FIRST LAST, "
-                "e.g. 0x7fe00000 0x7fefffff\n",
-                argv[0], static_cast<unsigned long long>(first),
-                static_cast<unsigned long long>(last), argv[0]);
+    std::printf(
+        "%s: high words 0x%08llx ... 0x%08llx.  The whole range (no arguments) takes "
+        "about 3 CPU hours, 1.5 h on two cores; to sweep a part: %s FIRST LAST, "
+        "e.g. 0x7fe00000 0x7fefffff\n",
+        argv[0], static_cast<unsigned long long>(first), static_cast<unsigned long long>(last),
+        argv[0]);
     std::fflush(stdout);
     std::printf("%s\n", probe::directions_summary().c_str());
     const std::vector<probe::Direction>& dirs = probe::directions_in_effect();
@@ -150,10 +152,10 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     const unsigned long long values = (last - first + 1) * (sizeof low_words / sizeof low_words[0]);
-    std::printf("%llu values (high words 0x%08llx ... 0x%08llx), %zu directions, %u threads: "
-                "%lld failures, %.0f s\n",
-                values, static_cast<unsigned long long>(first),
-                static_cast<unsigned long long>(last), dirs.size(), n_threads, failures.load(),
-                seconds);
+    std::printf(
+        "%llu values (high words 0x%08llx ... 0x%08llx), %zu directions, %u threads: "
+        "%lld failures, %.0f s\n",
+        values, static_cast<unsigned long long>(first), static_cast<unsigned long long>(last),
+        dirs.size(), n_threads, failures.load(), seconds);
     return failures.load() == 0 ? 0 : 1;
 }

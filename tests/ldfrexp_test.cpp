@@ -35,9 +35,9 @@ using inputs::unwritten;
 // (inputs::directions()).  tavo_frexp's answers are the same in all of them;
 // tavo_ldexp's product is rounded in the direction in effect.
 
-using probe::Direction;
-using inputs::directions;
 using inputs::direction_name;
+using inputs::directions;
+using probe::Direction;
 
 using inputs::Rounded;
 
@@ -66,8 +66,8 @@ TEST(MathLibrary, PowOfTwoIsExactInRangeInfiniteAboveZeroBelow) {
         const double got = std::pow(two, static_cast<double>(n));
         const double want = n > 1023 ? inf : n < -1074 ? 0.0 : ref::pow2(n);
         if (!ref::same(got, want)) {
-            ADD_FAILURE() << "this platform's pow(2, " << n << ") = " << ref::hex(got)
-                          << ", not " << ref::hex(want);
+            ADD_FAILURE() << "this platform's pow(2, " << n << ") = " << ref::hex(got) << ", not "
+                          << ref::hex(want);
             if (++failures == 20) return;
         }
     }
@@ -94,9 +94,9 @@ using R = ref::Rounding;
 struct Case {
     Op op;
     double x;
-    int n;        // the power given to tavo_ldexp
-    double want;  // the returned double
-    int want_e;   // the exponent tavo_frexp stores
+    int n;                     // the power given to tavo_ldexp
+    double want;               // the returned double
+    int want_e;                // the exponent tavo_frexp stores
     std::optional<R> in = {};  // the one direction the row holds in, or any
 };
 
@@ -215,17 +215,24 @@ TEST_P(TrueDoubles, LdexpResultsCompareEqualStraightFromTheCall) {
         double x;
         int n;
     };
-    const Row rows[] = {{0x1p-1074, -1}, {0x1.8p-1073, -1}, {-0x1.8p-1073, -1},
-                        {0x1p1023, 1},   {-DBL_MAX, 1},      {1.0, 1024},
-                        {1.0, -1075},    {1.0, -1074},      {0x1.fffffffffffffp-1, -1074},
-                        {0x1.fffffffffffffp-1, -1022},      {1.0 + 0x1p-52, -1074}};
+    const Row rows[] = {{0x1p-1074, -1},
+                        {0x1.8p-1073, -1},
+                        {-0x1.8p-1073, -1},
+                        {0x1p1023, 1},
+                        {-DBL_MAX, 1},
+                        {1.0, 1024},
+                        {1.0, -1075},
+                        {1.0, -1074},
+                        {0x1.fffffffffffffp-1, -1074},
+                        {0x1.fffffffffffffp-1, -1022},
+                        {1.0 + 0x1p-52, -1074}};
     const Rounded rounded(d);
     for (const Row& r : rows) {
         const double want = ref::ldexp_factor_first(r.x, r.n, d.rounding);
         volatile double x = r.x;
         EXPECT_TRUE(tavo_ldexp(x, r.n) == want)
-            << "tavo_ldexp(" << ref::hex(r.x) << ", " << r.n << ") " << d.name << " != "
-            << ref::hex(want) << " straight from the call";
+            << "tavo_ldexp(" << ref::hex(r.x) << ", " << r.n << ") " << d.name
+            << " != " << ref::hex(want) << " straight from the call";
     }
 }
 
@@ -244,8 +251,7 @@ TEST_P(TrueDoubles, FrexpResultsCompareEqualStraightFromTheCall) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rounding, TrueDoubles, ::testing::ValuesIn(directions()),
-                         direction_name);
+INSTANTIATE_TEST_SUITE_P(Rounding, TrueDoubles, ::testing::ValuesIn(directions()), direction_name);
 
 // --- Every binade, against the field-decoding reference --------------------
 
@@ -291,8 +297,7 @@ TEST_P(EveryBinade, LdexpOfTheSplitGivesXBackBelow2To1023) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rounding, EveryBinade, ::testing::ValuesIn(directions()),
-                         direction_name);
+INSTANTIATE_TEST_SUITE_P(Rounding, EveryBinade, ::testing::ValuesIn(directions()), direction_name);
 
 // --- Every power, against exact powers built from the fields ----------------
 
@@ -376,8 +381,7 @@ TEST_P(SideEffects, ASignallingNanComesBackQuiet) {
     const Rounded rounded(d);
     int e = unwritten;
     ASSERT_FALSE(probe::is_quiet_nan(signalling_nan))
-        << "this platform's signalling NaN " << ref::hex(signalling_nan)
-        << " counts as quiet";
+        << "this platform's signalling NaN " << ref::hex(signalling_nan) << " counts as quiet";
     const double f = tavo_frexp(signalling_nan, &e);
     EXPECT_TRUE(probe::is_quiet_nan(f)) << "tavo_frexp(sNaN) " << d.name << " = " << ref::hex(f);
     EXPECT_EQ(e, 0);
@@ -490,10 +494,11 @@ int flags_called_for(const double& x, int n, R r) {
 }
 
 const Scaling raising[] = {
-    {1.0, 2000}, {0.5, 1024}, {DBL_MAX, 1}, {-DBL_MAX, 1}, {0x1p1023, 1},
-    {1.0, -1075}, {3.0, -1075}, {-1.0, INT_MIN}, {0x1.8p-1073, -1}, {0x1p-1074, -1},
-    {-0x1p-1074, -1}, {0x1.0000000000001p0, -1074},
-    {0.0, 1024}, {-0.0, INT_MAX}, {inf, -1075}, {-inf, INT_MIN}, {signalling_nan, 3},
+    {1.0, 2000},         {0.5, 1024},     {DBL_MAX, 1},     {-DBL_MAX, 1},
+    {0x1p1023, 1},       {1.0, -1075},    {3.0, -1075},     {-1.0, INT_MIN},
+    {0x1.8p-1073, -1},   {0x1p-1074, -1}, {-0x1p-1074, -1}, {0x1.0000000000001p0, -1074},
+    {0.0, 1024},         {-0.0, INT_MAX}, {inf, -1075},     {-inf, INT_MIN},
+    {signalling_nan, 3},
 };
 
 TEST_P(SideEffects, RaisesTheFlagsItsResultCallsFor) {
@@ -525,8 +530,7 @@ TEST_P(SideEffects, RaisesTheFlagsItsResultCallsFor) {
 #endif
 #endif
 
-INSTANTIATE_TEST_SUITE_P(Rounding, SideEffects, ::testing::ValuesIn(directions()),
-                         direction_name);
+INSTANTIATE_TEST_SUITE_P(Rounding, SideEffects, ::testing::ValuesIn(directions()), direction_name);
 
 // --- Threads ------------------------------------------------------------------
 // Left out of builds for platforms without threads (or whose emulator cannot
@@ -544,7 +548,8 @@ TEST(Threads, ConcurrentCallsInDifferentDirectionsGiveTheirOwnAnswers) {
     std::vector<std::vector<double>> scaled_in(directions().size());
     for (std::size_t k = 0; k < directions().size(); ++k)
         for (std::size_t i = 0; i < xs.size(); ++i)
-            scaled_in[k].push_back(ref::ldexp_factor_first(xs[i], power(i), directions()[k].rounding));
+            scaled_in[k].push_back(
+                ref::ldexp_factor_first(xs[i], power(i), directions()[k].rounding));
 
     constexpr int n_threads = 8;
     std::vector<int> wrong(n_threads, 0), direction_lost(n_threads, 0);
@@ -564,7 +569,8 @@ TEST(Threads, ConcurrentCallsInDifferentDirectionsGiveTheirOwnAnswers) {
                     if (std::fegetround() != d.read_back) ++direction_lost[t];
                     const double l = tavo_ldexp(xs[i], power(i));
                     if (std::fegetround() != d.read_back) ++direction_lost[t];
-                    if (!ref::same(f, split[i].f) || e != split[i].e || !ref::same(l, scaled_in[k][i]))
+                    if (!ref::same(f, split[i].f) || e != split[i].e ||
+                        !ref::same(l, scaled_in[k][i]))
                         ++wrong[t];
                 }
             }

@@ -26,4 +26,3 @@ char *getcwd(char *buf, size_t size) {
     errno = ENOSYS;
     return NULL;
 }
-

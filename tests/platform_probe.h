@@ -33,7 +33,7 @@
 // but never set, and every table and sweep still runs in it.
 
 struct tavo_probe_direction {
-    const char *name;                 // the FE_ macro's direction
+    const char* name;                 // the FE_ macro's direction
     int mode;                         // the FE_ macro
     int settable;                     // 0 for the one direction that is never set
     enum tavo_ref_rounding declared;  // the direction the macro names
@@ -55,18 +55,22 @@ TAVO_REF_INLINE enum tavo_ref_rounding tavo_probe_arithmetic_rounding(void) {
     return TAVO_REF_NEAREST;
 }
 
-TAVO_REF_INLINE const char *tavo_probe_rounding_name(enum tavo_ref_rounding r) {
+TAVO_REF_INLINE const char* tavo_probe_rounding_name(enum tavo_ref_rounding r) {
     switch (r) {
-        case TAVO_REF_NEAREST: return "to_nearest";
-        case TAVO_REF_UPWARD: return "upward";
-        case TAVO_REF_DOWNWARD: return "downward";
-        case TAVO_REF_TOWARD_ZERO: return "toward_zero";
+        case TAVO_REF_NEAREST:
+            return "to_nearest";
+        case TAVO_REF_UPWARD:
+            return "upward";
+        case TAVO_REF_DOWNWARD:
+            return "downward";
+        case TAVO_REF_TOWARD_ZERO:
+            return "toward_zero";
     }
     return "?";
 }
 
 // Puts a direction in place; whether fesetround took it.
-TAVO_REF_INLINE int tavo_probe_set(const struct tavo_probe_direction *d) {
+TAVO_REF_INLINE int tavo_probe_set(const struct tavo_probe_direction* d) {
     return !d->settable || fesetround(d->mode) == 0;
 }
 
@@ -81,7 +85,7 @@ TAVO_REF_INLINE void tavo_probe_set_nearest(void) {
 // TAVO_PROBE_DIRECTIONS; returns how many there are.  Leaves the direction
 // to nearest.
 #define TAVO_PROBE_DIRECTIONS 4
-TAVO_REF_INLINE int tavo_probe_directions(struct tavo_probe_direction *out) {
+TAVO_REF_INLINE int tavo_probe_directions(struct tavo_probe_direction* out) {
     static const struct tavo_probe_direction named[] = {
 #ifdef FE_TONEAREST
         {"to_nearest", FE_TONEAREST, 1, TAVO_REF_NEAREST, 0, TAVO_REF_NEAREST, 0},
@@ -111,7 +115,7 @@ TAVO_REF_INLINE int tavo_probe_directions(struct tavo_probe_direction *out) {
     return n;
 }
 
-TAVO_REF_INLINE void tavo_probe_append(char *buf, size_t size, const char *s) {
+TAVO_REF_INLINE void tavo_probe_append(char* buf, size_t size, const char* s) {
     const size_t used = strlen(buf);
     if (used + 1 < size) snprintf(buf + used, size - used, "%s", s);
 }
@@ -119,10 +123,10 @@ TAVO_REF_INLINE void tavo_probe_append(char *buf, size_t size, const char *s) {
 // One line for a log, into buf: "rounding directions in effect: ...;
 // accepted but ignored: ...; refused: ...".
 #define TAVO_PROBE_SUMMARY_SIZE 400
-TAVO_REF_INLINE const char *tavo_probe_summary(char *buf, size_t size,
-                                             const struct tavo_probe_direction *d, int n) {
-    static const char *const heads[3] = {"rounding directions in effect:",
-                                         "; accepted but ignored:", "; refused:"};
+TAVO_REF_INLINE const char* tavo_probe_summary(char* buf, size_t size,
+                                               const struct tavo_probe_direction* d, int n) {
+    static const char* const heads[3] = {
+        "rounding directions in effect:", "; accepted but ignored:", "; refused:"};
     int list, i;
     buf[0] = '\0';
     for (list = 0; list < 3; ++list) {

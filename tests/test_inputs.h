@@ -83,8 +83,8 @@ inline std::vector<double> every_binade(int interior = 24) {
             b.push_back(first + 1);
             b.push_back(first - 1);  // the largest value of the binade below
             // Interior: a random significand within the binade.
-            const std::uint64_t width = k >= -1022 ? ref::frac_mask
-                                                   : (std::uint64_t{1} << (k + 1074)) - 1;
+            const std::uint64_t width =
+                k >= -1022 ? ref::frac_mask : (std::uint64_t{1} << (k + 1074)) - 1;
             for (int i = 0; i < interior && width != 0; ++i) b.push_back(first | (rng() & width));
         } else {
             b.push_back(ref::bits(DBL_MAX));
@@ -130,9 +130,22 @@ inline bool below_the_normals(const double& x, long long n) {
 // two halvings), a subnormal whose factor is normal and ones that are first
 // made normal, both zeros, both infinities and both kinds of NaN.
 inline const double every_path[] = {
-    3.0, 8.0, 0x1.fffffffffffffp+28, DBL_MAX, 0x1p1021, 1e300,
-    0x1.8p-1023, -0x1p-1030, 0x1p-1074, 0.0, -0.0,
-    inf, -inf, nan, -nan, signalling_nan,
+    3.0,
+    8.0,
+    0x1.fffffffffffffp+28,
+    DBL_MAX,
+    0x1p1021,
+    1e300,
+    0x1.8p-1023,
+    -0x1p-1030,
+    0x1p-1074,
+    0.0,
+    -0.0,
+    inf,
+    -inf,
+    nan,
+    -nan,
+    signalling_nan,
 };
 
 // One (x, e) for each kind of tavo_ldexp call: exact products (one of a
@@ -144,11 +157,23 @@ struct Scaling {
     int n;
 };
 inline const Scaling every_scaling[] = {
-    {3.0, 4}, {0x1p100, -1050}, {0x1p-1022, -52},
-    {0x1.8p-1073, -1}, {0x1.0000000000001p0, -1074},
-    {0x1p1023, 1}, {-DBL_MAX, 1},
-    {0.5, 1024}, {3.0, -1075}, {0.0, 1024}, {inf, -1075}, {-2.0, INT_MAX}, {-1.0, INT_MIN},
-    {inf, 5}, {-0.0, 5}, {nan, 3}, {signalling_nan, 3},
+    {3.0, 4},
+    {0x1p100, -1050},
+    {0x1p-1022, -52},
+    {0x1.8p-1073, -1},
+    {0x1.0000000000001p0, -1074},
+    {0x1p1023, 1},
+    {-DBL_MAX, 1},
+    {0.5, 1024},
+    {3.0, -1075},
+    {0.0, 1024},
+    {inf, -1075},
+    {-2.0, INT_MAX},
+    {-1.0, INT_MIN},
+    {inf, 5},
+    {-0.0, 5},
+    {nan, 3},
+    {signalling_nan, 3},
 };
 
 #ifdef FE_ALL_EXCEPT
@@ -177,7 +202,8 @@ void for_every_path(F f, int flush_may_raise = 0) {
         int e = unwritten;
         std::string what = "tavo_frexp(";
         what += ref::hex(x);
-        f(what + ")", [&] { return tavo_frexp(x, &e); }, allowed);
+        f(
+            what + ")", [&] { return tavo_frexp(x, &e); }, allowed);
     }
     for (const Scaling& s : every_scaling) {
         const double exact = s.n > 1023 ? inf : s.n < -1074 ? 0.0 : ref::pow2(s.n);
@@ -192,12 +218,12 @@ void for_every_path(F f, int flush_may_raise = 0) {
 #ifdef FE_OVERFLOW
         if (s.n > 1023) allowed |= FE_OVERFLOW;
 #endif
-        if (is_subnormal(s.x) || below_the_normals(s.x, s.n))
-            allowed |= flush_may_raise;
+        if (is_subnormal(s.x) || below_the_normals(s.x, s.n)) allowed |= flush_may_raise;
         std::string what = "tavo_ldexp(";
         what += ref::hex(s.x);
         what += ", " + std::to_string(s.n) + ")";
-        f(what, [&] { return tavo_ldexp(s.x, s.n); }, allowed);
+        f(
+            what, [&] { return tavo_ldexp(s.x, s.n); }, allowed);
     }
 }
 #endif

@@ -5,9 +5,9 @@
 #include <tavo/sys/ldfrexp.h>
 
 #if defined(__has_include)
-#  if __has_include(<sys/ldfrexp.h>) || __has_include(<tests/ieee_reference.h>)
-#    error "tavo's include path exposes its source tree"
-#  endif
+#if __has_include(<sys/ldfrexp.h>) || __has_include(<tests/ieee_reference.h>)
+#error "tavo's include path exposes its source tree"
+#endif
 #endif
 
 /* ISO C wants at least one declaration in a file. */
