@@ -80,15 +80,30 @@ foreach(symbol IN LISTS exported)
   endif()
 endforeach()
 
+# abidiff reads a file that opens with <abi-corpus> only, so the licence
+# line comes second; it is the one line that abidw did not write.
+set(licence "  <!-- SPDX-License-Identifier: MIT -->\n")
 if(WRITE)
-  # abidiff reads a file that opens with <abi-corpus> only, so the licence
-  # line comes second.
-  string(REGEX REPLACE "^([^\n]*\n)" "\\1  <!-- SPDX-License-Identifier: MIT -->
-  <!-- Written by tests/abi_check.cmake -DWRITE=ON: the ABI that tavo's test abi_baseline keeps. -->
-" abi "${abi}")
-  file(WRITE "${BASELINE}" "${abi}")
+  string(FIND "${abi}" "\n" first_end)
+  math(EXPR rest_at "${first_end} + 1")
+  string(SUBSTRING "${abi}" 0 ${rest_at} first_line)
+  string(SUBSTRING "${abi}" ${rest_at} -1 rest)
+  file(WRITE "${BASELINE}" "${first_line}${licence}${rest}")
   message(STATUS "wrote ${BASELINE} from ${LIB}")
   return()
+endif()
+
+# The baseline is abidw's output with the licence line alone added: abidw
+# writes no comment, so any other comment, or a second licence line, was
+# put there by something else.
+file(READ "${BASELINE}" kept)
+string(REGEX MATCHALL "<!--[^\n]*" comments "${kept}")
+list(LENGTH comments n)
+string(FIND "${kept}" "\n${licence}" licence_at)
+string(FIND "${kept}" "\n" first_end)
+if(NOT n EQUAL 1 OR NOT licence_at EQUAL first_end)
+  message(FATAL_ERROR "${BASELINE} holds ${n} comments; abidw writes none, and the baseline "
+    "holds its output with one licence line second. Rewrite it with -DWRITE=ON (CONTRIBUTING.md).")
 endif()
 
 execute_process(COMMAND ${ABIDIFF} --no-added-syms ${BASELINE} ${current}
