@@ -151,7 +151,8 @@ inline const double every_path[] = {
 // One (x, e) for each kind of tavo_ldexp call: exact products (one of a
 // subnormal factor, one subnormal); inexact subnormal products; overflowing
 // products; infinite and zero factors, with the products 0 * inf and
-// inf * 0; infinite, zero and NaN x.
+// inf * 0; infinite, zero and NaN x, also with an infinite factor, whose
+// FE_OVERFLOW is allowed whatever x.
 struct Scaling {
     double x;
     int n;
@@ -174,6 +175,8 @@ inline const Scaling every_scaling[] = {
     {-0.0, 5},
     {nan, 3},
     {signalling_nan, 3},
+    {nan, 1024},
+    {-inf, 1024},
 };
 
 #ifdef FE_ALL_EXCEPT
