@@ -16,7 +16,7 @@ mkdir -p "$work/root" "$work/user"
 
 # The lines of the section's sh blocks, each as "BLOCK: LINE".
 blocks=$(awk '
-  /^### / { if (section) exit; section = ($0 == "### Try it on a fresh Debian machine"); next }
+  /^#+ / { if (section) exit; section = ($0 ~ /^#+ Try it on a fresh Debian machine$/); next }
   section && /^```sh$/ { block = 1; n++; next }
   section && block && /^```$/ { block = 0; next }
   section && block { print n ": " $0 }' "$readme")
@@ -72,7 +72,9 @@ done
 # The packages: those the example and the tests need are there, and CI
 # installs each of them.
 packages=$(printf '%s\n' "$install" | sed -n 's/.*apt-get install -y //p')
-for need in cmake g++ make libgtest-dev pkgconf; do
+# Everything the whole suite uses natively, so that a newcomer runs all of it.
+for need in cmake g++ make libgtest-dev libbenchmark-dev pkgconf git clang g++-11 clang-15 clang-16 \
+            g++-i686-linux-gnu mandoc man-db abigail-tools meson ninja-build; do
   case " $packages " in
     *" $need "*) ;;
     *) echo "FAIL: the install line does not install $need" >&2; status=1 ;;

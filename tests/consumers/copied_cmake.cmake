@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The directory sys/ copied into a C project built with CMake, in the
-# README's words: its CMake lines from "Copying sys/" are the project's
+# words of docs/install.md: its CMake lines from "Copying sys/" are the project's
 # CMakeLists.txt, the files go to third_party/tavo/sys/, and the C API test
 # is its app.c (with the two headers it includes beside it).  The project is configured, built and its program run.
 #   cmake -DSRC=<repository> -DWORK=<directory> -DGENERATOR=<generator>
@@ -8,14 +8,14 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
 
-file(READ ${SRC}/README.md readme)
-string(FIND "${readme}" "\n### Copying sys/\n" at)
+file(READ ${SRC}/docs/install.md readme)
+string(FIND "${readme}" "\n## Copying sys/\n" at)
 if(at EQUAL -1)
-  message(FATAL_ERROR "the README has no section \"Copying sys/\"")
+  message(FATAL_ERROR "docs/install.md has no section \"Copying sys/\"")
 endif()
 string(SUBSTRING "${readme}" ${at} -1 section)
 if(NOT section MATCHES "\n```cmake\n([^`]*)```")
-  message(FATAL_ERROR "the README's section \"Copying sys/\" has no CMake lines")
+  message(FATAL_ERROR "docs/install.md's section \"Copying sys/\" has no CMake lines")
 endif()
 set(lines "${CMAKE_MATCH_1}")
 message(STATUS "the README's CMake lines:\n${lines}")

@@ -3,7 +3,8 @@
 # itself (the project in fetch/):
 #   cmake -DSRC= -DWORK= -DGENERATOR= -DBUILD_FOR= -DGIT= [-DRUN=] -P fetch_install.cmake
 # The clone holds SRC's working tree as it is (its tracked files and the new
-# ones git does not ignore), committed on a branch main.  The project is
+# ones git does not ignore; in a tree without .git, its files but build
+# trees), committed on a branch main.  The project is
 # built and installed, and its program built and run from the build tree;
 # then a second project finds the installed mylib, and with it tavo, and
 # its program is built and run too.
@@ -22,16 +23,28 @@ endfunction()
 set(clone ${WORK}/tavo.git)
 set(prefix ${WORK}/installed)
 file(REMOVE_RECURSE "${WORK}")
-execute_process(COMMAND ${GIT} -C ${SRC} ls-files --cached --others --exclude-standard
-  OUTPUT_VARIABLE files COMMAND_ERROR_IS_FATAL ANY)
-string(REGEX REPLACE "\n$" "" files "${files}")
-string(REPLACE "\n" ";" files "${files}")
-foreach(f IN LISTS files)
-  if(EXISTS "${SRC}/${f}" AND NOT IS_DIRECTORY "${SRC}/${f}")
-    get_filename_component(dir "${f}" DIRECTORY)
-    file(COPY "${SRC}/${f}" DESTINATION "${clone}/${dir}")
-  endif()
-endforeach()
+if(EXISTS ${SRC}/.git)
+  execute_process(COMMAND ${GIT} -C ${SRC} ls-files --cached --others --exclude-standard
+    OUTPUT_VARIABLE files COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX REPLACE "\n$" "" files "${files}")
+  string(REPLACE "\n" ";" files "${files}")
+  foreach(f IN LISTS files)
+    if(EXISTS "${SRC}/${f}" AND NOT IS_DIRECTORY "${SRC}/${f}")
+      get_filename_component(dir "${f}" DIRECTORY)
+      file(COPY "${SRC}/${f}" DESTINATION "${clone}/${dir}")
+    endif()
+  endforeach()
+else()
+  # A tree without .git (a release tarball, a Debian package build): its
+  # entries but the build trees in it and the packaging.
+  file(GLOB entries RELATIVE ${SRC} ${SRC}/* ${SRC}/.[a-z]*)
+  foreach(entry IN LISTS entries)
+    if(entry MATCHES "^(debian|\\.pc|build.*|obj-.*)$" OR EXISTS ${SRC}/${entry}/CMakeCache.txt)
+      continue()
+    endif()
+    file(COPY ${SRC}/${entry} DESTINATION ${clone})
+  endforeach()
+endif()
 set(git ${GIT} -C ${clone} -c user.name=tavo -c user.email=tavo@invalid)
 run(${git} init -q -b main)
 run(${git} add -A)

@@ -3,7 +3,8 @@
 # Builds the Meson project in meson/ against the tavo installed in PREFIX,
 # found through pkg-config and through CMake, installs it, and runs each
 # program as a user would, with no LD_LIBRARY_PATH: from the build tree and
-# where it was installed.
+# where it was installed.  Then the whole meson.build that docs/install.md
+# shows, saved as it stands, with the same program.
 #   meson.sh MESON PREFIX WORKDIR
 set -eu
 meson=$1 prefix=$2 work=$3
@@ -20,3 +21,10 @@ for method in pkg-config cmake; do
   "$work/app_$method"
   "$work/installed/app/bin/app_$method"
 done
+docs="$here/../../docs/install.md"
+mkdir -p "$work/docs"
+awk '/^```meson$/ { inside = 1; next } inside && /^```$/ { exit } inside' "$docs" > "$work/docs/meson.build"
+cp "$here/meson/app.c" "$work/docs/"
+"$meson" setup "$work/docs/build" "$work/docs" -Dpkg_config_path="$libdir/pkgconfig"
+"$meson" compile -C "$work/docs/build"
+"$work/docs/build/app"
