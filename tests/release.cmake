@@ -119,3 +119,14 @@ if(TAVO_ABIDW AND TAVO_ABIDIFF AND abi_platform)
   set_tests_properties(abi_check_rejects_no_debug_information PROPERTIES
     PASS_REGULAR_EXPRESSION "has[ \t\r\n]+no[ \t\r\n]+debug[ \t\r\n]+information")
 endif()
+
+# The file names after an ABI bump, on an ELF platform with shared
+# libraries, natively.
+if(tavo_shared_ok AND NOT CMAKE_CROSSCOMPILING AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF"
+   AND CMAKE_OBJDUMP)
+  add_test(NAME abi_bump_file_names
+    COMMAND ${CMAKE_COMMAND} -DSRC=${PROJECT_SOURCE_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/abi_bump
+            -DGENERATOR=${CMAKE_GENERATOR} -DOBJDUMP=${CMAKE_OBJDUMP}
+            "-DBUILD_FOR=-DCMAKE_C_COMPILER=${CMAKE_C_COMPILER};-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/abi_bump.cmake)
+endif()

@@ -58,10 +58,18 @@ elseif(CHECK STREQUAL "versions")
   endif()
   set(debian_version "${CMAKE_MATCH_2}")
 
+  # CHANGELOG.md: its newest dated entry, "## 0.1.0 - 2026-12-25", below
+  # "## Unreleased".
+  read_line(released "${SRC}/CHANGELOG.md" "^## [0-9]")
+  if(NOT released MATCHES "^## ([0-9]+\\.[0-9]+\\.[0-9]+) - [0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$")
+    fail("CHANGELOG.md's newest release is not '## X.Y.Z - YYYY-MM-DD': '${released}'")
+  endif()
+  set(changelog_version "${CMAKE_MATCH_1}")
+
   set(sources "the header" "the CMake project" "the installed tavo-ldfrexp.pc"
-    "the installed tavoConfigVersion.cmake" "debian/changelog")
+    "the installed tavoConfigVersion.cmake" "debian/changelog" "CHANGELOG.md")
   set(versions "${header_version}" "${PROJECT_VERSION}" "${pc_version}" "${package_version}"
-    "${debian_version}")
+    "${debian_version}" "${changelog_version}")
   foreach(page tavo_ldexp tavo_frexp)
     read_line(os "${SRC}/man/${page}.3" "^\\.Os ")
     string(REGEX REPLACE "^\\.Os \"tavo ldfrexp\" " "" os "${os}")
