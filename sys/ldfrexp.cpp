@@ -47,12 +47,17 @@
 // honoured.  Contraction stays off, as the build has it, since precise
 // semantics alone may turn it on.  clang takes the precise and FENV_ACCESS
 // pragmas only where it supports strict floating point on the target, and
-// warns elsewhere (docs/platforms.md says where); on WebAssembly, which has
-// no rounding directions, it supports neither them nor -frounding-math.
-#if defined(__clang__) && !defined(__wasm__)
+// warns that it ignores them elsewhere, so they are given only there
+// (docs/platforms.md lists the targets and what keeps the arithmetic in
+// place on the others: the volatiles and the asm statements' clobbers).
+#if defined(__clang__) &&                                                                          \
+    (defined(__x86_64__) || defined(__i386__) || defined(__powerpc__) || defined(__powerpc64__) || \
+     defined(__s390x__) || (defined(__aarch64__) && __clang_major__ >= 16))
 #pragma float_control(precise, on)
-#pragma clang fp contract(off)
 #pragma STDC FENV_ACCESS ON
+#endif
+#if defined(__clang__)
+#pragma clang fp contract(off)
 #elif defined(_MSC_VER)
 #pragma fenv_access(on)
 #endif
