@@ -55,6 +55,7 @@
      defined(__s390x__) || (defined(__aarch64__) && __clang_major__ >= 16))
 #pragma float_control(precise, on)
 #pragma STDC FENV_ACCESS ON
+#define TAVO_CLANG_STRICT_FP 1
 #endif
 #if defined(__clang__)
 #pragma clang fp contract(off)
@@ -65,6 +66,8 @@
 // The caller's environment: the probe, the switch, and the narrowing to
 // double (to_double), one header per kind of floating-point unit.
 #include "ldfrexp_env.h"
+// The quiet comparisons, which a quiet NaN passes without FE_INVALID.
+#include "ldfrexp_compare.h"
 
 namespace {
 
@@ -78,22 +81,6 @@ constexpr double two_to_1023 = static_cast<double>(0x1p1023L);
 constexpr double largest = static_cast<double>(0x1.fffffffffffffp1023L);
 constexpr double smallest_normal = static_cast<double>(0x1p-1022L);
 
-// Comparisons that a NaN may reach are the quiet ones, which raise no
-// FE_INVALID for a quiet NaN (the plain <= and >= signal on any NaN).  GCC
-// and clang have them as builtins; std::islessequal is a function of the C++
-// library, with its default visibility, which a shared library built without
-// inlining (clang at -O0) would export.
-#if defined(__GNUC__) || defined(__clang__)
-inline bool quiet_less_equal(const double a, const double b) { return __builtin_islessequal(a, b); }
-inline bool quiet_greater_equal(const double a, const double b) {
-    return __builtin_isgreaterequal(a, b);
-}
-#else
-inline bool quiet_less_equal(const double a, const double b) { return std::islessequal(a, b); }
-inline bool quiet_greater_equal(const double a, const double b) {
-    return std::isgreaterequal(a, b);
-}
-#endif
 inline bool finite_magnitude(const double ax) { return quiet_less_equal(ax, largest); }
 
 // The rare cases are kept out of line, so that the common case (a normal x,
@@ -113,7 +100,18 @@ inline bool finite_magnitude(const double ax) { return quiet_less_equal(ax, larg
 
 // The factor 2^n, in the default environment: exact for -1074 <= n <= 1023,
 // +infinity above and zero below.
-inline double factor(const double n) { return to_double(std::pow(two, n)); }
+// Elsewhere clang, unless told -fno-builtin-pow as the build tells it,
+// rewrites pow(2, n) into exp2 or ldexp; a base read through a volatile is
+// one it cannot see.
+#if defined(__clang__) && !defined(TAVO_CLANG_STRICT_FP)
+inline double pow_base() {
+    volatile double base = two;
+    return base;
+}
+#else
+inline double pow_base() { return two; }
+#endif
+inline double factor(const double n) { return to_double(std::pow(pow_base(), n)); }
 
 // x times 2^n: a power of two times a double is exact before its final
 // rounding, so the one rounding of the product is the only one.  The factor

@@ -9,7 +9,8 @@
 # is given for it, the fuzz target's checks over its stored corpus (zeros
 # of both signs, NaNs and infinities, bit for bit).  For another target,
 # RUNNER runs the programs, and PRECISIONS lists the x87 precisions (24, 53,
-# 64) at which the C sweep runs once more each.
+# 64) at which the C sweep runs once more each.  With -DCALLS_ONLY=ON the
+# copy is compiled and its calls checked, nothing run (a cross target's).
 #
 # The programs are compiled once, into PROGRAMS, by a first run with
 # -DPREPARE=ON; each run after that compiles the module and links to them:
@@ -62,7 +63,12 @@ file(REMOVE_RECURSE ${WORK})
 file(COPY ${SRC}/sys/ DESTINATION ${WORK}/tavo/sys)
 separate_arguments(options UNIX_COMMAND "${OPTIONS}")
 set(module ${WORK}/ldfrexp.o)
-run(${CXX} ${options} -c ${WORK}/tavo/sys/ldfrexp.cpp -o ${module})
+# A cross target's copy must also compile without a warning.
+set(warnings "")
+if(CALLS_ONLY)
+  set(warnings -Wall -Wextra -Wpedantic -Werror)
+endif()
+run(${CXX} ${options} ${warnings} -c ${WORK}/tavo/sys/ldfrexp.cpp -o ${module})
 
 # What the object calls: a compiler may have turned pow(2, n) into exp2,
 # or log into log2.
@@ -75,11 +81,18 @@ if(NM)
       message(FATAL_ERROR "${CXX} ${OPTIONS}: the module does not call ${needed} (it calls ${calls})")
     endif()
   endforeach()
+  # Besides them: the symbols of a target's calling convention (the GOT and
+  # TOC bases; Arm's run-time helpers in libgcc, its unwinding personalities
+  # and, with soft floating point, the arithmetic itself).
   foreach(name IN LISTS calls)
-    if(NOT name MATCHES "^(pow|log|ceil|fe[a-z]+|_GLOBAL_OFFSET_TABLE_)$")
+    if(NOT name MATCHES "^(pow|log|ceil|fe[a-z]+|_GLOBAL_OFFSET_TABLE_|\\.TOC\\.|__aeabi_[a-z0-9_]+)$")
       message(FATAL_ERROR "${CXX} ${OPTIONS}: the module calls ${name}")
     endif()
   endforeach()
+endif()
+# A cross target's copy is only compiled and its calls read.
+if(CALLS_ONLY)
+  return()
 endif()
 
 string(REPLACE "|" ";" runner "${RUNNER}")
