@@ -106,6 +106,8 @@ inline bool rounds_to_nearest_in_full() {
 //                                      used
 //   aarch64, and 32-bit Arm with a     ldfrexp_env_arm.h: FPCR or FPSCR
 //   double-precision FPU (GCC, clang)
+//   MIPS with hardware floating point  ldfrexp_env_mips.h: FCSR
+//   (GCC, clang)
 //   anything else with a rounding      ldfrexp_env_fenv.h: the direction
 //   direction but to nearest           alone, through fesetround
 //   the rest (no direction to set)     ldfrexp_env_none.h: nothing
@@ -114,6 +116,8 @@ inline bool rounds_to_nearest_in_full() {
 #elif (defined(__GNUC__) || defined(__clang__)) && \
     (defined(__aarch64__) || (defined(__arm__) && defined(__ARM_FP) && (__ARM_FP & 8)))
 #include "ldfrexp_env_arm.h"
+#elif (defined(__GNUC__) || defined(__clang__)) && defined(__mips__) && defined(__mips_hard_float)
+#include "ldfrexp_env_mips.h"
 #elif defined(FE_UPWARD) || defined(FE_DOWNWARD) || defined(FE_TOWARDZERO)
 #include "ldfrexp_env_fenv.h"
 #else

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The floating-point control registers, read and written by hand: x86's
 // MXCSR and x87 control word, aarch64's FPCR and 32-bit Arm's FPSCR (with
-// hardware floating point and the hard-float calling convention).  A caller
+// hardware floating point and the hard-float calling convention), and
+// MIPS's FCSR (hardware floating point).  A caller
 // may set them to states that fesetround cannot make: flush-to-zero, a
 // reduced x87 precision, the x87 and SSE units in different directions.
 // Which of them this platform has, and what their flush controls then do to
@@ -37,6 +38,8 @@
 #define TAVO_FPREG_AARCH64 1
 #elif defined(__arm__) && defined(__ARM_FP) && defined(__ARM_PCS_VFP)
 #define TAVO_FPREG_ARM_VFP 1
+#elif defined(__mips__) && defined(__mips_hard_float)
+#define TAVO_FPREG_MIPS 1
 #endif
 #endif
 
@@ -52,7 +55,7 @@
 // The flush controls, as a set.
 #define TAVO_FPREG_FTZ 1u  // x86 MXCSR bit 15: subnormal results become zero
 #define TAVO_FPREG_DAZ 2u  // x86 MXCSR bit 6: subnormal operands count as zero
-#define TAVO_FPREG_FZ 4u   // Arm FPCR or FPSCR bit 24: both
+#define TAVO_FPREG_FZ 4u   // Arm FPCR or FPSCR bit 24, MIPS FCSR's FS (bit 24): both
 
 // The two-bit direction field of MXCSR (bits 13-14) and of the x87 control
 // word (bits 10-11), which share one encoding.
@@ -74,6 +77,9 @@
 // FPSCR's bits that arithmetic and comparisons change: the cumulative
 // exception flags (bits 0-4 and 7) and the condition flags NZCV (28-31).
 #define TAVO_FPREG_FPSCR_STATUS 0xF000009Fu
+// FCSR's bits that arithmetic and comparisons change: the flags (2-6), the
+// cause field (12-17) and the condition codes (23, 25-31).
+#define TAVO_FPREG_FCSR_STATUS 0xFE83F07Cu
 
 // --- Reading and writing them ------------------------------------------------------
 // tavo_fpreg_x87_control and tavo_fpreg_set_x87_control: the x87 control
@@ -99,6 +105,11 @@ typedef unsigned tavo_fpreg_word;
 #define TAVO_FPREG_READ(v) __asm__ __volatile__("vmrs %0, fpscr" : "=r"(v) : : "memory")
 #define TAVO_FPREG_WRITE(v) __asm__ __volatile__("vmsr fpscr, %0" : : "r"(v) : "memory")
 #define TAVO_FPREG_CONTROL_NAME "FPSCR"
+#elif defined(TAVO_FPREG_MIPS)
+typedef unsigned tavo_fpreg_word;
+#define TAVO_FPREG_READ(v) __asm__ __volatile__("cfc1 %0, $31" : "=r"(v) : : "memory")
+#define TAVO_FPREG_WRITE(v) __asm__ __volatile__("ctc1 %0, $31" : : "r"(v) : "memory")
+#define TAVO_FPREG_CONTROL_NAME "FCSR"
 #else
 #define TAVO_FPREG_CONTROL_NAME "none"
 #endif
@@ -155,7 +166,8 @@ TAVO_FPREG_INLINE int tavo_fpreg_has_control(void) {
 #if defined(TAVO_FPREG_X86) && defined(__i386__)
     unsigned a, b, c, d;
     return __get_cpuid(1, &a, &b, &c, &d) && ((d >> 25) & 1) != 0;
-#elif defined(TAVO_FPREG_X86) || defined(TAVO_FPREG_AARCH64) || defined(TAVO_FPREG_ARM_VFP)
+#elif defined(TAVO_FPREG_X86) || defined(TAVO_FPREG_AARCH64) || defined(TAVO_FPREG_ARM_VFP) || \
+    defined(TAVO_FPREG_MIPS)
     return 1;
 #else
     return 0;
@@ -166,13 +178,16 @@ TAVO_FPREG_INLINE const char *tavo_fpreg_control_name(void) { return TAVO_FPREG_
 
 // Whether a call left the register as the caller had it: MXCSR bit for bit
 // but its flags, which may only gain; FPCR bit for bit; FPSCR bit for bit
-// but its status bits.
+// but its status bits; FCSR bit for bit but its status bits.
 TAVO_FPREG_INLINE int tavo_fpreg_control_kept(uint64_t before, uint64_t after) {
 #if defined(TAVO_FPREG_X86)
     const uint64_t flags = TAVO_FPREG_MXCSR_FLAGS;
     return (before & ~flags) == (after & ~flags) && (before & flags & ~after) == 0;
 #elif defined(TAVO_FPREG_ARM_VFP)
     const uint64_t status = TAVO_FPREG_FPSCR_STATUS;
+    return (before & ~status) == (after & ~status);
+#elif defined(TAVO_FPREG_MIPS)
+    const uint64_t status = TAVO_FPREG_FCSR_STATUS;
     return (before & ~status) == (after & ~status);
 #else
     return before == after;
@@ -195,7 +210,7 @@ TAVO_FPREG_INLINE unsigned tavo_fpreg_flush_controls(void) {
         memcpy(&mask, area.bytes + 28, sizeof mask);
         return TAVO_FPREG_FTZ | ((mask & TAVO_FPREG_MXCSR_DAZ) != 0 ? TAVO_FPREG_DAZ : 0u);
     }
-#elif defined(TAVO_FPREG_AARCH64) || defined(TAVO_FPREG_ARM_VFP)
+#elif defined(TAVO_FPREG_AARCH64) || defined(TAVO_FPREG_ARM_VFP) || defined(TAVO_FPREG_MIPS)
     return TAVO_FPREG_FZ;
 #else
     return 0;
@@ -210,8 +225,8 @@ TAVO_FPREG_INLINE uint64_t tavo_fpreg_flush_bits(unsigned controls) {
 #if defined(TAVO_FPREG_X86)
     if (controls & TAVO_FPREG_FTZ) bits |= TAVO_FPREG_MXCSR_FTZ;
     if (controls & TAVO_FPREG_DAZ) bits |= TAVO_FPREG_MXCSR_DAZ;
-#elif defined(TAVO_FPREG_AARCH64) || defined(TAVO_FPREG_ARM_VFP)
-    if (controls & TAVO_FPREG_FZ) bits |= TAVO_FPREG_ARM_FZ;
+#elif defined(TAVO_FPREG_AARCH64) || defined(TAVO_FPREG_ARM_VFP) || defined(TAVO_FPREG_MIPS)
+    if (controls & TAVO_FPREG_FZ) bits |= TAVO_FPREG_ARM_FZ;  // FS is bit 24 too
 #else
     (void)controls;
 #endif
