@@ -31,8 +31,6 @@
 
 namespace {
 
-inline bool in_default_environment() { return rounds_to_nearest_in_full(); }
-
 // --- SSE: MXCSR --------------------------------------------------------------
 #if defined(TAVO_SWITCH_SSE)
 constexpr unsigned mxcsr_flags = 0x3fu;
@@ -109,6 +107,18 @@ inline bool x87_enter(unsigned& cw) {
 inline bool x87_spoils(unsigned) { return false; }
 inline void x87_use_direction(unsigned) {}
 inline void x87_leave(unsigned) {}
+#endif
+
+// --- The probe -----------------------------------------------------------------
+#if defined(__x86_64__) && !defined(__SSE2_MATH__)
+// x86-64 built for the x87 (-mfpmath=387): the probe's arithmetic runs on
+// the x87, while the math library runs on SSE, whose state the probe cannot
+// see, so MXCSR is read too.
+inline bool in_default_environment() {
+    return rounds_to_nearest_in_full() && (read_mxcsr() & (mxcsr_rounding | mxcsr_flush)) == 0;
+}
+#else
+inline bool in_default_environment() { return rounds_to_nearest_in_full(); }
 #endif
 
 // --- Both ------------------------------------------------------------------------

@@ -582,8 +582,9 @@ INSTANTIATE_TEST_SUITE_P(Precisions, X87Precision, ::testing::ValuesIn(precision
 // On x86 with SSE, a caller may set the x87 control word and MXCSR to
 // different directions, with MXCSR's flush controls and flags as it likes.
 // Both registers must come back from every path of both routines (MXCSR's
-// flags may only gain).  The answers in such a state are not checked: no
-// answer is promised there.
+// flags may only gain), and each answer must be the one of either unit's
+// direction (with the allowances of MXCSR's flush where it acts on
+// doubles), errno kept as in one direction.
 
 struct Apart {
     const char* name;
@@ -606,7 +607,20 @@ const Apart units_apart[] = {
      0},
 };
 
-TEST(UnitsApart, BothRegistersComeBackFromEveryPath) {
+R x86_rounding(const unsigned field) {
+    switch (field) {
+        case TAVO_FPREG_X86_DOWNWARD:
+            return R::downward;
+        case TAVO_FPREG_X86_UPWARD:
+            return R::upward;
+        case TAVO_FPREG_X86_TOWARD_ZERO:
+            return R::toward_zero;
+        default:
+            return R::nearest;
+    }
+}
+
+TEST(UnitsApart, EachAnswerIsOneUnitsAndBothRegistersComeBack) {
     if (!have_x87 || !have_control) GTEST_SKIP() << "no x87 and SSE units here";
     constexpr unsigned field = 3u;
     const std::uint64_t sse_field = std::uint64_t{field} << TAVO_FPREG_MXCSR_ROUNDING_SHIFT;
@@ -621,14 +635,27 @@ TEST(UnitsApart, BothRegistersComeBackFromEveryPath) {
                          ~std::uint64_t{TAVO_FPREG_MXCSR_FLAGS}) |
                         (std::uint64_t{a.sse} << TAVO_FPREG_MXCSR_ROUNDING_SHIFT) |
                         tavo_fpreg_flush_bits(a.flush & tavo_fpreg_flush_controls()) | a.flags;
-        std::size_t changed = 0;
+        Flushing f;
+        {
+            const InState in(state);
+            f.results = tavo_fpreg_flushes_results() != 0;
+            f.operands = tavo_fpreg_flushes_operands() != 0;
+        }
+        std::size_t changed = 0, wrong = 0;
         for (const Call& c : calls) {
             const Outcome o = call_in(state, c);
-            if (kept(state, o.after)) continue;
-            if (changed++ < reported_per_kind)
+            const Verdict by_x87 = judge(c, wanted(c, x86_rounding(a.x87), f), o, state);
+            const Verdict by_sse = judge(c, wanted(c, x86_rounding(a.sse), f), o, state);
+            if (!kept(state, o.after) && changed++ < reported_per_kind)
                 ADD_FAILURE() << show(c) << " " << a.name << ": " << changes(state, o.after);
+            if (by_x87.first != Wrong::none && by_sse.first != Wrong::none &&
+                wrong++ < reported_per_kind)
+                ADD_FAILURE() << by_x87.text << " (" << a.name << ", by the x87's direction);"
+                              << by_sse.text << " (by SSE's)";
         }
         EXPECT_EQ(changed, 0u) << a.name << ": calls that changed a register, of " << calls.size();
+        EXPECT_EQ(wrong, 0u) << a.name << ": calls whose answer is neither unit's, of "
+                             << calls.size();
     }
 }
 

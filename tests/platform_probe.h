@@ -242,6 +242,20 @@ inline constexpr double signalling_nan = std::numeric_limits<double>::signaling_
 
 inline bool quiet_bit(const double& v) { return ((ref::bits(v) >> 51) & 1) != 0; }
 
+// The bits of v as stored, read byte by byte through a volatile.  A
+// compiler may fold the bits of a constant signalling NaN as if it had
+// been loaded into an x87 register, which quiets it (g++ for i686 did, in
+// one build of the flag tests); memory read at run time holds the NaN as
+// written.
+inline std::uint64_t stored_bits(const double& v) {
+    const volatile unsigned char* const p = reinterpret_cast<const volatile unsigned char*>(&v);
+    unsigned char bytes[sizeof(double)];
+    for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = p[i];
+    std::uint64_t u;
+    std::memcpy(&u, bytes, sizeof u);
+    return u;
+}
+
 // Whether arithmetic on v raises FE_INVALID, where the platform has the flag.
 inline bool raises_invalid(const double& v) {
 #ifdef FE_INVALID

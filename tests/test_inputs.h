@@ -200,7 +200,7 @@ void for_every_path(F f, int flush_may_raise = 0) {
     for (const double& x : every_path) {
         int allowed = inexact;
 #ifdef FE_INVALID
-        if (ref::bits(x) == ref::bits(signalling_nan)) allowed |= FE_INVALID;
+        if (probe::stored_bits(x) == probe::stored_bits(signalling_nan)) allowed |= FE_INVALID;
 #endif
         int e = unwritten;
         std::string what = "tavo_frexp(";
