@@ -399,8 +399,11 @@ TEST_P(SideEffects, LdexpLeavesErrnoAsPowOfTwoAloneDoes) {
     std::vector<int> pow_leaves;
     volatile double two = 2.0;
     for (const int n : powers) {
+        // The power is made before errno is set: clang 16 for ppc64el lost
+        // the store to errno when the conversion came between the two.
+        volatile double power = static_cast<double>(n);
         errno = sentinel;
-        volatile double factor = std::pow(two, static_cast<double>(n));
+        volatile double factor = std::pow(two, power);
         (void)factor;
         pow_leaves.push_back(errno);
     }
@@ -507,9 +510,21 @@ TEST_P(SideEffects, RaisesTheFlagsItsResultCallsFor) {
     if (kept == 0) GTEST_SKIP() << "this platform's arithmetic raises no exception flags";
     // A signalling NaN raises FE_INVALID only where the flag tells the NaNs apart.
     const bool snan_raises = probe::invalid_flag_works();
+    // And only where this build's calls hand one to a function as it is: on
+    // the x87 a compiler may copy the argument through a register, which
+    // quiets it (clang 16 for i686 does), and the library never sees one.
+    // Each NaN row is first handed, the same way, to a function that reads
+    // what it got.
+    bool snan_delivered = true;
     const Rounded rounded(d);
     for (const Scaling& s : raising) {
         const int need = flags_called_for(s.x, s.n, d.rounding);
+        if (ref::is_nan(s.x) && probe::bits_received(s.x, s.n) != probe::stored_bits(s.x)) {
+            snan_delivered = false;
+            std::printf("%s left out: this build's calls quiet the argument\n",
+                        ("tavo_ldexp(" + ref::hex(s.x) + ", " + std::to_string(s.n) + ")").c_str());
+            continue;
+        }
         if (need == 0 || (!snan_raises && ref::is_nan(s.x))) continue;
         std::feclearexcept(kept);
         volatile double result = tavo_ldexp(s.x, s.n);
@@ -519,7 +534,7 @@ TEST_P(SideEffects, RaisesTheFlagsItsResultCallsFor) {
             << "tavo_ldexp(" << ref::hex(s.x) << ", " << s.n << ") " << d.name << " raised "
             << probe::flag_names(raised) << ", without " << probe::flag_names(need & ~raised);
     }
-    if ((kept & FE_INVALID) == 0 || !snan_raises) return;
+    if ((kept & FE_INVALID) == 0 || !snan_raises || !snan_delivered) return;
     std::feclearexcept(kept);
     int e = unwritten;
     volatile double result = tavo_frexp(signalling_nan, &e);

@@ -272,6 +272,17 @@ inline bool raises_invalid(const double& v) {
 #endif
 }
 
+// What an out-of-line function taking (double, int), as tavo_ldexp does,
+// receives as the double's bits: where doubles live on the x87, a compiler
+// may copy the argument through a register, which quiets a signalling NaN.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((noinline))
+#endif
+inline std::uint64_t
+bits_received(const double v, int) {
+    return stored_bits(v);
+}
+
 // Whether the flag tells the NaNs apart here: a signalling NaN raises it.
 inline bool invalid_flag_works() {
     static const bool works = raises_invalid(signalling_nan);
