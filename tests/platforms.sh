@@ -8,6 +8,9 @@
 #   aarch64 armhf armel mips64el ppc64el riscv64 s390x
 #   sparc64 alpha hppa m68k powerpc powerpc64
 #                     Debian's g++-<triple>, under qemu-user
+#   aarch64-clang armhf-clang riscv64-clang aarch64-clang16
+#                     the same targets built by Debian's clang (14) or
+#                     clang-16, with the GNU cross toolchain's libraries
 #   armel-ubsan s390x-ubsan
 #                     the same, with UBSan in trap mode (no UBSan runtime):
 #                     undefined behaviour stops the program at once
@@ -30,7 +33,8 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 all=(gcc clang i686 aarch64 armhf armel mips64el ppc64el riscv64 s390x
-     sparc64 alpha hppa m68k powerpc powerpc64 armel-ubsan s390x-ubsan
+     sparc64 alpha hppa m68k powerpc powerpc64 aarch64-clang armhf-clang riscv64-clang
+     aarch64-clang16 armel-ubsan s390x-ubsan
      windows windows-dll windows-i686 windows-i686-dll
      wasm32-wasi emscripten cortex-m3 cortex-m4f cortex-m7
      cortex-m7-newlib musl)
@@ -46,6 +50,8 @@ args_for() {
     gcc) args=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DTAVO_TEST_OTHER_BUILDS=OFF) ;;
     clang) args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAVO_TEST_OTHER_BUILDS=OFF) ;;
     *-dll) args=("-DCMAKE_TOOLCHAIN_FILE=$PWD/cmake/toolchain-${1%-dll}.cmake" -DBUILD_SHARED_LIBS=ON) ;;
+    *-clang) args=("-DCMAKE_TOOLCHAIN_FILE=$PWD/cmake/toolchain-${1%-clang}.cmake" -DTAVO_CROSS_CLANG=clang) ;;
+    *-clang16) args=("-DCMAKE_TOOLCHAIN_FILE=$PWD/cmake/toolchain-${1%-clang16}.cmake" -DTAVO_CROSS_CLANG=clang-16) ;;
     *-ubsan)
       local ubsan="-fsanitize=undefined,float-cast-overflow -fsanitize-undefined-trap-on-error"
       args=("-DCMAKE_TOOLCHAIN_FILE=$PWD/cmake/toolchain-${1%-ubsan}.cmake"
