@@ -564,9 +564,28 @@ void PrintTo(const Precision& p, std::ostream* os) { *os << p.name; }
 
 class X87Precision : public ::testing::TestWithParam<Precision> {};
 
+// Whether a plain copy of a double through the x87 keeps it at 24 bits, as
+// the hardware does (precision control rounds arithmetic, not loads and
+// stores); qemu-i386 rounds the copy too, and DBL_MAX becomes infinity.
+bool x87_copies_exactly_at_24_bits() {
+    volatile double from = DBL_MAX, to = 0.0;
+    Registers state = registers_now();
+    state.x87 = (state.x87 & ~TAVO_FPREG_X87_PRECISION_MASK) | TAVO_FPREG_X87_PRECISION_24;
+    {
+        const InState in(state);
+        to = from;
+    }
+    const double copied = to;
+    return ref::bits(copied) == ref::bits(DBL_MAX);
+}
+
 TEST_P(X87Precision, BothRoutinesAreExactAndTheControlWordComesBack) {
     const Precision& p = GetParam();
     if (!TAVO_FPREG_X87_DOUBLES) GTEST_SKIP() << "doubles are not evaluated on the x87 here";
+    if (!x87_copies_exactly_at_24_bits())
+        GTEST_SKIP()
+            << "this x87 rounds a plain copy of a double at 24 bits (an emulator's, such as "
+               "qemu-i386's): precision control is tested on hardware only";
     for (const Direction& d : inputs::directions()) {
         const inputs::Rounded rounded(d);
         Registers state = registers_now();
