@@ -482,14 +482,37 @@ bool exact_product(const double& x, int n) {
                      ref::round_to_double(d.negative, d.m, k, R::downward));
 }
 
+// The overflow and underflow that this math library's pow(2, n) raises, to
+// nearest, as the routine forms its factor: for n outside -1074 ... 1023
+// these are the factor's, and a pow may raise neither (SLEEF's raises only
+// FE_INEXACT for 2^-2^31).
+int pow_range_flags(int n) {
+    const int direction = std::fegetround();
+    probe::set_nearest();
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile double two = 2.0, power = static_cast<double>(n);
+    volatile double factor = std::pow(two, power);
+    (void)factor;
+    const int raised = std::fetestexcept(FE_OVERFLOW | FE_UNDERFLOW);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::fesetround(direction);
+    return raised;
+}
+
 // The flags that tavo_ldexp(x, n) must raise when rounding r, of those the
-// arithmetic raises here.
+// arithmetic raises here.  Where the factor is infinite or zero, its
+// overflow or underflow is what pow raised making it.
 int flags_called_for(const double& x, int n, R r) {
     const int kept = probe::flags_raised_by_arithmetic();
     if (ref::is_nan(x)) return probe::is_quiet_nan(x) ? 0 : FE_INVALID & kept;
     const double want = ref::ldexp_factor_first(x, n, r);
     int need = 0;
     if (ref::is_nan(want)) need |= FE_INVALID;
+    if (n < -1074 || n > 1023) {
+        const bool zero = (ref::bits(x) & ~ref::sign_mask) == 0;
+        if (!ref::is_nan(want) && !ref::is_inf(x) && !zero) need |= pow_range_flags(n);
+        return need & kept;
+    }
     if (ref::is_inf(want) && !ref::is_inf(x)) need |= FE_OVERFLOW;
     if (ref::biased_exponent(want) == 0 && !ref::is_inf(x) && !exact_product(x, n))
         need |= FE_UNDERFLOW;
