@@ -30,12 +30,17 @@ static long x87_precision = -1;
 /* The calls, with the x87's precision set around them alone: the
    reference's arithmetic and the checks run at the precision the program
    started with.  The result crosses back through a volatile. */
+static unsigned precision_set(void) {
+    const unsigned saved = tavo_fpreg_x87_control();
+    tavo_fpreg_set_x87_control((saved & ~TAVO_FPREG_X87_PRECISION_MASK) | (unsigned)x87_precision);
+    return saved;
+}
+
 static double frexp_call(double x, int *e) {
     volatile double r;
     unsigned saved;
     if (x87_precision < 0) return tavo_frexp(x, e);
-    saved = tavo_fpreg_x87_control();
-    tavo_fpreg_set_x87_control((saved & ~TAVO_FPREG_X87_PRECISION_MASK) | (unsigned)x87_precision);
+    saved = precision_set();
     r = tavo_frexp(x, e);
     tavo_fpreg_set_x87_control(saved);
     return r;
@@ -45,8 +50,7 @@ static double ldexp_call(double x, int n) {
     volatile double r;
     unsigned saved;
     if (x87_precision < 0) return tavo_ldexp(x, n);
-    saved = tavo_fpreg_x87_control();
-    tavo_fpreg_set_x87_control((saved & ~TAVO_FPREG_X87_PRECISION_MASK) | (unsigned)x87_precision);
+    saved = precision_set();
     r = tavo_ldexp(x, n);
     tavo_fpreg_set_x87_control(saved);
     return r;
