@@ -52,8 +52,9 @@ extern "C" {
  * that range the factor is infinite or zero, so tavo_ldexp(0.5, 1024) is
  * infinity and tavo_ldexp(3.0, -1075) is 0: not a drop-in ldexp.  errno is
  * whatever pow(2, e) leaves.  The flags raised are those of pow and of the
- * one product, and FE_INEXACT may be raised on any call.  The full contract, the caller's floating-point environment
- * included, is in tavo_ldexp(3).
+ * one product, and FE_INEXACT may be raised on any call.  The full
+ * contract, the caller's floating-point environment included, is in
+ * tavo_ldexp(3).
  */
 TAVO_LDFREXP_API double tavo_ldexp(const double x, const int e);
 
