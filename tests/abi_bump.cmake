@@ -21,9 +21,10 @@ if(bumped STREQUAL text)
 endif()
 file(WRITE ${tree}/CMakeLists.txt "${bumped}")
 run(${CMAKE_COMMAND} -S ${tree} -B ${WORK}/build -G ${GENERATOR} ${BUILD_FOR} -DBUILD_SHARED_LIBS=ON
-    -DBUILD_TESTING=OFF -DTAVO_BUILD_EXAMPLES=OFF -DTAVO_BUILD_BENCH=OFF -DCMAKE_INSTALL_LIBDIR=lib)
-run(${CMAKE_COMMAND} --build ${WORK}/build -j 4)
-run(${CMAKE_COMMAND} --install ${WORK}/build --prefix ${WORK}/installed)
+    -DBUILD_TESTING=OFF -DTAVO_BUILD_EXAMPLES=OFF -DTAVO_BUILD_BENCH=OFF -DCMAKE_INSTALL_LIBDIR=lib
+    -DCMAKE_BUILD_TYPE=Release)
+run(${CMAKE_COMMAND} --build ${WORK}/build --config Release -j 4)
+run(${CMAKE_COMMAND} --install ${WORK}/build --config Release --prefix ${WORK}/installed)
 
 file(STRINGS ${SRC}/sys/ldfrexp.h minor REGEX "^#define TAVO_LDFREXP_VERSION_MINOR +[0-9]+$")
 file(STRINGS ${SRC}/sys/ldfrexp.h patch REGEX "^#define TAVO_LDFREXP_VERSION_PATCH +[0-9]+$")
