@@ -25,10 +25,10 @@
 // __FAST_MATH__ and __FINITE_MATH_ONLY__, and newer g++ also
 // __ASSOCIATIVE_MATH__, __RECIPROCAL_MATH__ and __NO_SIGNED_ZEROS__ (which
 // compilers do is in docs/platforms.md).
-// clang-format off: each message whole on its line, as the compiler prints it.
+// Each message stands whole on its line, as the compiler prints it.
+// clang-format off
 #if defined(__FAST_MATH__)
-#error \
-    "sys/ldfrexp.cpp needs IEEE floating point: compile it without -ffast-math, -Ofast or -ffp-model=fast"
+#error "sys/ldfrexp.cpp needs IEEE floating point: compile it without -ffast-math, -Ofast or -ffp-model=fast"
 #elif defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
 #error "sys/ldfrexp.cpp needs IEEE floating point: compile it without -ffinite-math-only"
 #elif defined(__ASSOCIATIVE_MATH__) && defined(__RECIPROCAL_MATH__) && defined(__NO_SIGNED_ZEROS__)
