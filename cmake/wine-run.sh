@@ -49,4 +49,18 @@ done
 unset IFS
 WINEPATH=$path
 export WINEPATH
-exec wine "$@"
+# On a loaded machine wine now and then fails to start a program at all
+# ("Application could not be started ... ShellExecuteEx failed"), before
+# any of it runs: that start, and only that, is tried once more.  The
+# program's own output is passed on as it wrote it, each stream apart.
+out=$(mktemp) err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+for try in 1 2; do
+  status=0
+  wine "$@" >"$out" 2>"$err" || status=$?
+  grep -q "ShellExecuteEx failed" "$out" "$err" || break
+  [ "$try" = 2 ] || echo "wine-run.sh: wine could not start $1; trying once more" >&2
+done
+cat "$out"
+cat "$err" >&2
+exit "$status"
