@@ -4,12 +4,8 @@
 # tests build.
 #   cmake -DSRC=<repository> -P check_copy_list.cmake
 cmake_minimum_required(VERSION 3.25)
-file(READ ${SRC}/docs/install.md text)
-string(FIND "${text}" "\n## Copying sys/\n" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "docs/install.md has no section \"Copying sys/\"")
-endif()
-string(SUBSTRING "${text}" ${at} -1 section)
+include(${CMAKE_CURRENT_LIST_DIR}/consumers/run.cmake)
+section_from(section ${SRC}/docs/install.md "## Copying sys/")
 string(FIND "${section}" "```" end)
 string(SUBSTRING "${section}" 0 ${end} section)
 string(REGEX MATCHALL "`ldfrexp[a-z0-9_]*\\.(h|cpp)`" named "${section}")

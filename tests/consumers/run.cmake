@@ -8,3 +8,16 @@ function(run)
     message(FATAL_ERROR "failed (${rc}): ${cmd}")
   endif()
 endfunction()
+
+# section_from(OUT FILE HEADING): the text of FILE from the line HEADING
+# (a Markdown heading, such as "## Copying sys/") to its end; stops the
+# script, naming both, where FILE has no such line.
+function(section_from out file heading)
+  file(READ ${file} text)
+  string(FIND "${text}" "\n${heading}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${file} has no section \"${heading}\"")
+  endif()
+  string(SUBSTRING "${text}" ${at} -1 section)
+  set(${out} "${section}" PARENT_SCOPE)
+endfunction()
