@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The module as a user who copies the directory sys/ into a project of
 # their own would build it: ldfrexp.cpp, beside its public and private
-# headers, compiled with the given options alone (none of the library's).  The object must
+# headers, compiled with the given options alone (none of the library's).
+# The object must
 # call pow and log, and nothing but them, ceil and the floating-point
 # environment's routines.  Three programs built without those options are
 # then linked to it and run, each in every rounding direction in effect:

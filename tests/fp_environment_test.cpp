@@ -437,12 +437,12 @@ const PinnedRow pinned_rows[] = {
     {TAVO_FPREG_DAZ, R::nearest, -0x1p-1074, 100, -0.0},
 };
 
-// Whether a row's flush controls exist here and act on double arithmetic.
-bool flush_acts(const unsigned controls) {
-    if (!have_control || (controls & ~tavo_fpreg_flush_controls()) != 0) return false;
+// The flush mode of a row's controls, where this platform has them and they
+// act on double arithmetic; null elsewhere.
+const FlushMode* acting_mode(const unsigned controls) {
     for (const FlushMode& m : flush_modes())
-        if (m.controls == controls) return m.does.any();
-    return false;
+        if (m.controls == controls && m.does.any()) return &m;
+    return nullptr;
 }
 
 const probe::Direction* direction_in_effect(const R r) {
@@ -455,19 +455,17 @@ TEST(FlushPinned, LdexpGivesTheAnswerOfItsFlushRule) {
     int ran = 0;
     for (const PinnedRow& row : pinned_rows) {
         const probe::Direction* d = direction_in_effect(row.rounding);
-        if (!flush_acts(row.controls) || d == nullptr) continue;
+        const FlushMode* m = acting_mode(row.controls);
+        if (m == nullptr || d == nullptr) continue;
         ++ran;
-        FlushMode m{"", row.controls, {}};
-        for (const FlushMode& known : flush_modes())
-            if (known.controls == row.controls) m = known;
         Outcome o;
         {
             const inputs::Rounded rounded(*d);
-            o = call_in(with_flush(m), Call{Op::ldexp, row.x, row.n});
+            o = call_in(with_flush(*m), Call{Op::ldexp, row.x, row.n});
         }
         EXPECT_EQ(ref::bits(o.value), ref::bits(row.want))
-            << "tavo_ldexp(" << ref::hex(row.x) << ", " << row.n << ") " << m.name << " " << d->name
-            << " = " << ref::hex(o.value) << ", want " << ref::hex(row.want);
+            << "tavo_ldexp(" << ref::hex(row.x) << ", " << row.n << ") " << m->name << " "
+            << d->name << " = " << ref::hex(o.value) << ", want " << ref::hex(row.want);
     }
     if (ran == 0) GTEST_SKIP() << "no flush control here acts on double arithmetic";
 }
