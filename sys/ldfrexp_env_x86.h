@@ -20,7 +20,12 @@
 #ifndef TAVO_SYS_LDFREXP_ENV_X86_H
 #define TAVO_SYS_LDFREXP_ENV_X86_H
 
-#if defined(__x86_64__) && defined(__GLIBC__) && defined(__SSE2_MATH__)
+// x86-64 whose doubles are evaluated on SSE alone (not -mfpmath=387 or
+// sse+387, which may put any of them on the x87).
+#if defined(__x86_64__) && defined(__SSE2_MATH__) && !defined(TAVO_WIDE_EVALUATION)
+#define TAVO_X86_SSE_ONLY 1
+#endif
+#if defined(TAVO_X86_SSE_ONLY) && defined(__GLIBC__)
 #define TAVO_SWITCH_SSE 1
 #else
 #define TAVO_SWITCH_X87 1
@@ -45,9 +50,12 @@ inline unsigned read_mxcsr() {
 inline void write_mxcsr(unsigned csr) {
     __asm__ __volatile__("ldmxcsr %0" : : "m"(csr) : "memory");
 }
+inline bool mxcsr_default(const unsigned csr) {
+    return (csr & (mxcsr_rounding | mxcsr_flush)) == 0;
+}
 inline bool sse_enter(unsigned& csr) {
     csr = read_mxcsr();
-    if ((csr & (mxcsr_rounding | mxcsr_flush)) == 0) return false;
+    if (mxcsr_default(csr)) return false;
     write_mxcsr(csr & ~(mxcsr_rounding | mxcsr_flush));
     return true;
 }
@@ -87,9 +95,12 @@ inline void write_x87(const unsigned cw) {
     __asm__ __volatile__("fldcw %0" : : "m"(v) : "memory");
 }
 // 53 bits, the default on Windows, serves as well as 64.
+inline bool x87_default(const unsigned cw) {
+    return (cw & x87_rounding) == 0 && (cw & x87_53_bits) != 0;
+}
 inline bool x87_enter(unsigned& cw) {
     cw = read_x87();
-    if ((cw & x87_rounding) == 0 && (cw & x87_53_bits) != 0) return false;
+    if (x87_default(cw)) return false;
     write_x87((cw & ~(x87_rounding | x87_precision)) | x87_precision);
     return true;
 }
@@ -110,12 +121,12 @@ inline void x87_leave(unsigned) {}
 #endif
 
 // --- The probe -----------------------------------------------------------------
-#if defined(__x86_64__) && !defined(__SSE2_MATH__)
-// x86-64 built for the x87 (-mfpmath=387): the probe's arithmetic runs on
-// the x87, while the math library runs on SSE, whose state the probe cannot
-// see, so MXCSR is read too.
+#if defined(__x86_64__) && !defined(TAVO_X86_SSE_ONLY)
+// x86-64 built for the x87 (-mfpmath=387 or sse+387): the probe's
+// arithmetic runs on the x87, while the math library runs on SSE, whose
+// state the probe cannot see, so MXCSR is read too.
 inline bool in_default_environment() {
-    return rounds_to_nearest_in_full() && (read_mxcsr() & (mxcsr_rounding | mxcsr_flush)) == 0;
+    return rounds_to_nearest_in_full() && mxcsr_default(read_mxcsr());
 }
 #else
 inline bool in_default_environment() { return rounds_to_nearest_in_full(); }

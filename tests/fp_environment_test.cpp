@@ -473,13 +473,14 @@ TEST(FlushPinned, LdexpGivesTheAnswerOfItsFlushRule) {
 // The x87 at 24 bits with MXCSR's flush-to-zero, to nearest.  Where the x87
 // is switched (i686, mingw-w64, musl), its reduced precision sends the
 // product to be made with full precision and no flush; with glibc on
-// x86-64, where doubles and the math library run on SSE alone, the x87 is
-// not read, and MXCSR's flush applies as in the caller's own product.
+// x86-64, where doubles and the math library run on SSE alone (not built
+// with -mfpmath=387 or sse+387), the x87 is not read, and MXCSR's flush
+// applies as in the caller's own product.
 TEST(FlushPinned, X87PrecisionWithMxcsrFlush) {
     if (!have_x87 || !have_control) GTEST_SKIP() << "no x87 and SSE units here";
     const probe::Direction* d = direction_in_effect(R::nearest);
     ASSERT_NE(d, nullptr);
-#if defined(__x86_64__) && defined(__GLIBC__) && defined(__SSE2_MATH__)
+#if defined(__x86_64__) && defined(__GLIBC__) && defined(__SSE2_MATH__) && FLT_EVAL_METHOD == 0
     const double want = 0.0;
 #else
     const double want = 0x1p-1040;
