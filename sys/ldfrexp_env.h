@@ -108,6 +108,7 @@ inline bool rounds_to_nearest_in_full() {
 //   double-precision FPU (GCC, clang)
 //   MIPS with hardware floating point  ldfrexp_env_mips.h: FCSR
 //   (GCC, clang)
+//   s390x (GCC, clang)                 ldfrexp_env_s390x.h: the FPC
 //   anything else with a rounding      ldfrexp_env_fenv.h: the direction
 //   direction but to nearest           alone, through fesetround
 //   the rest (no direction to set)     ldfrexp_env_none.h: nothing
@@ -118,6 +119,8 @@ inline bool rounds_to_nearest_in_full() {
 #include "ldfrexp_env_arm.h"
 #elif (defined(__GNUC__) || defined(__clang__)) && defined(__mips__) && defined(__mips_hard_float)
 #include "ldfrexp_env_mips.h"
+#elif (defined(__GNUC__) || defined(__clang__)) && defined(__s390x__)
+#include "ldfrexp_env_s390x.h"
 #elif defined(FE_UPWARD) || defined(FE_DOWNWARD) || defined(FE_TOWARDZERO)
 #include "ldfrexp_env_fenv.h"
 #else
