@@ -15,9 +15,13 @@
 #ifndef TAVO_SYS_LDFREXP_ENV_S390X_H
 #define TAVO_SYS_LDFREXP_ENV_S390X_H
 
-#if !defined(__s390x__)
-#error "sys/ldfrexp_env_s390x.h is for s390x: include sys/ldfrexp_env.h, which picks it"
+// clang-format off
+#if !(defined(__GNUC__) || defined(__clang__)) || !defined(__s390x__)
+#error "ldfrexp_env_s390x.h is for s390x, with GCC or clang: sys/ldfrexp_env.h picks the header of each platform"
 #endif
+// clang-format on
+
+#include "ldfrexp_probe.h"
 
 namespace {
 
@@ -36,6 +40,7 @@ inline void write_control(const control_word v) {
 
 }  // namespace
 
+#define TAVO_ENV_REGISTER_UNIT 1
 #include "ldfrexp_env_register.h"
 
 #endif  // TAVO_SYS_LDFREXP_ENV_S390X_H
