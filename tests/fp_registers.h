@@ -299,8 +299,9 @@ TAVO_FPREG_INLINE int tavo_fpreg_has_control(void) {
 TAVO_FPREG_INLINE const char *tavo_fpreg_control_name(void) { return TAVO_FPREG_CONTROL_NAME; }
 
 // Whether a call left the register as the caller had it: MXCSR bit for bit
-// but its flags, which may only gain; FPCR bit for bit; FPSCR bit for bit
-// but its status bits; every other register's controls bit for bit.
+// but its flags, which may only gain; aarch64's FPCR bit for bit; every
+// other register bit for bit but its status bits (flags, condition codes,
+// the class of the last result), which the arithmetic changes.
 TAVO_FPREG_INLINE int tavo_fpreg_control_kept(uint64_t before, uint64_t after) {
 #if defined(TAVO_FPREG_X86)
     const uint64_t flags = TAVO_FPREG_MXCSR_FLAGS;
@@ -330,9 +331,9 @@ TAVO_FPREG_INLINE int tavo_fpreg_control_kept(uint64_t before, uint64_t after) {
 
 // The flush controls the register has (TAVO_FPREG_ bits), 0 where there is
 // none (s390x, RISC-V and m68k have none; PA-RISC's D and Alpha's DNZ and
-// UNDZ are left out, as controls the routines do not manage).  DAZ is missing on the first SSE
-// processors: its bit is then clear in the mask that FXSAVE stores (zero there meaning the default
-// mask, without DAZ).
+// UNDZ are left out, as controls the routines do not manage).  DAZ is
+// missing on the first SSE processors: its bit is then clear in the mask
+// that FXSAVE stores (zero there meaning the default mask, without DAZ).
 TAVO_FPREG_INLINE unsigned tavo_fpreg_flush_controls(void) {
     if (!tavo_fpreg_has_control()) return 0;
 #if defined(TAVO_FPREG_X86)
