@@ -136,17 +136,22 @@ constexpr int lowest_normal_power = -1022;
 // product cross the switches through volatiles, so that none can be
 // computed on the wrong side of one: a compiler that takes pow for a pure
 // function (g++ with -fno-math-errno) may move a call of it across any
-// other, and across asm, but not before the read of its argument.
-TAVO_COLD double scale_rare(const double x, const int e) {
+// other, and across asm, but not before the read of its argument.  x and e
+// are loaded after the switch where loading may round them (ldfrexp_env.h).
+TAVO_COLD double scale_rare(const Carried c, const int e) {
     Saved saved;
-    if (!enter_default(saved)) return scale(x, e);
-    volatile double power = static_cast<double>(e);
+    if (!enter_default(saved)) return scale(load(c), e);
+    const double x = load_after_switch(c);
+    volatile double power = static_cast<double>(load_after_switch(e));
     volatile double f = factor(power);
     if (product_needs_default(saved, e < lowest_normal_power)) {
         use_callers_direction(saved);
         volatile double product = f * x;
+        // Read before the switch back: m68k's FPU would round it to the
+        // caller's precision as it loads it.
+        const double result = product;
         leave(saved);
-        return product;
+        return result;
     }
     leave(saved);
     return to_double(f * x);
@@ -200,37 +205,45 @@ TAVO_NOINLINE double split_finite(const double x, int *const e) {
     return normalise(x, f, ei, e);
 }
 
-// Everything but a normal or infinite x in the default environment.
-TAVO_COLD double split_rare(const double x, int *const e) {
-    // Both zeros give +0.0; so does a subnormal x where the caller has
-    // denormals-are-zero on (x86's DAZ, Arm's FZ), since it then compares
-    // equal to zero, as in all the caller's own arithmetic.  A NaN comes back
-    // quiet (x + x quiets a signalling one, as any arithmetic would) and an
-    // infinity unchanged (x + x is x itself).  None of these depends on the
-    // environment.
-    if (x == 0.0) {
-        *e = 0;
-        return 0.0;
-    }
+// A nonzero x, in the default environment.  A NaN comes back quiet (x + x
+// quiets a signalling one, as any arithmetic would) and an infinity
+// unchanged (x + x is x itself).
+double split_nonzero(const double x, int *const e) {
     if (!finite_magnitude(std::fabs(x))) {
         *e = 0;
         return to_double(x + x);
     }
+    return split_finite(x, e);
+}
+
+// Everything but a normal or infinite x in the default environment.
+TAVO_COLD double split_rare(const Carried c, int *const e) {
+    // Both zeros give +0.0; so does a subnormal x where the caller has
+    // denormals-are-zero on (x86's DAZ, Arm's FZ), since it then compares
+    // equal to zero, as in all the caller's own arithmetic.  A precision
+    // that rounds x as it is loaded keeps it nonzero.  The rest is split
+    // after the switch, where x is loaded whole.
+    const double x = load(c);
+    if (x == 0.0) {
+        *e = 0;
+        return 0.0;
+    }
     Saved saved;
     if (!in_default_environment() && enter_default(saved)) {
-        const double f = split_finite(x, e);
+        const double f = split_nonzero(load_after_switch(c), e);
         leave(saved);
         return f;
     }
-    return split_finite(x, e);
+    return split_nonzero(x, e);
 }
 
 }  // namespace
 
 extern "C" double tavo_ldexp(const double x, const int e) {
+    const Carried c = carry(x);
     if (TAVO_UNLIKELY(!in_default_environment() || e < lowest_normal_power))
-        return scale_rare(x, e);
-    return scale(x, e);
+        return scale_rare(c, e);
+    return scale(load(c), e);
 }
 
 extern "C" double tavo_frexp(const double x, int *const e) {
@@ -238,15 +251,18 @@ extern "C" double tavo_frexp(const double x, int *const e) {
     // subnormals and the other environments go out of line at once; an
     // infinity takes the estimate (log(inf) is inf, held at 1022) and
     // leaves through the final check, its scaled value being infinite.
-    const double ax = std::fabs(x);
+    // (Where loading may round x, the x loaded before the probe serves only
+    // to pick the path: rounded, a normal x stays normal.)
+    const Carried carried = carry(x);
+    const double ax = std::fabs(load(carried));
     if (TAVO_UNLIKELY(!quiet_greater_equal(ax, smallest_normal) || !in_default_environment()))
-        return split_rare(x, e);
+        return split_rare(carried, e);
 
     const double c = held(estimate(ax));
     const int ei = static_cast<int>(c);
-    const double f = scale_by(x, -c);  // the integral double -ei
+    const double f = scale_by(load(carried), -c);  // the integral double -ei
     const double af = std::fabs(f);
-    if (TAVO_UNLIKELY(!(af < one) || !(af >= half))) return normalise(x, f, ei, e);
+    if (TAVO_UNLIKELY(!(af < one) || !(af >= half))) return normalise(load(carried), f, ei, e);
     *e = ei;
     return f;
 }

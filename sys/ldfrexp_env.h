@@ -40,6 +40,16 @@
 //   void leave(const Saved& s);
 //       Puts back every control as s holds it; flags raised meanwhile stay.
 //
+// A unit whose FPU rounds a double to the caller's precision as it loads
+// it (m68k's) also defines TAVO_ENV_HOLDS_OPERANDS and:
+//   struct Carried;  Carried carry(double x);
+//       x as the entry points hold it, kept out of the FPU.
+//   double load(Carried h);
+//       x itself, where the environment keeps it whole (the default).
+//   double load_after_switch(Carried h);  int load_after_switch(int e);
+//       x or e, loaded only after enter_default has switched.
+// The rest get the plain forms below, where each is the value itself.
+//
 // (Plain calls rather than an object with a destructor: the library links
 // into C programs, with no C++ runtime.)  Every register access is an asm
 // statement that clobbers memory, so that no call and no volatile access
@@ -65,6 +75,8 @@
 //   registers (GCC, clang)
 //   RISC-V with double-precision       ldfrexp_env_riscv.h: fcsr
 //   hardware (GCC, clang)
+//   m68k with a 68881 or 68882 FPU     ldfrexp_env_m68k.h: the FPCR,
+//   (GCC, clang)                       direction and precision
 //   anything else with a rounding      ldfrexp_env_fenv.h: the direction
 //   direction but to nearest           alone, through fesetround
 //   the rest (no direction to set)     ldfrexp_env_none.h: nothing
@@ -87,10 +99,22 @@
 #elif (defined(__GNUC__) || defined(__clang__)) && defined(__riscv) && defined(__riscv_flen) && \
     __riscv_flen >= 64
 #include "ldfrexp_env_riscv.h"
+#elif (defined(__GNUC__) || defined(__clang__)) && defined(__m68k__) && defined(__HAVE_68881__)
+#include "ldfrexp_env_m68k.h"
 #elif defined(FE_UPWARD) || defined(FE_DOWNWARD) || defined(FE_TOWARDZERO)
 #include "ldfrexp_env_fenv.h"
 #else
 #include "ldfrexp_env_none.h"
+#endif
+
+#if !defined(TAVO_ENV_HOLDS_OPERANDS)
+namespace {
+using Carried = double;
+inline double carry(const double x) { return x; }
+inline double load(const double x) { return x; }
+inline double load_after_switch(const double x) { return x; }
+inline int load_after_switch(const int e) { return e; }
+}  // namespace
 #endif
 
 #endif  // TAVO_SYS_LDFREXP_ENV_H

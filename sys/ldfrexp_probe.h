@@ -39,14 +39,28 @@ inline double to_double(const double v) { return v; }
 // ulp.  To nearest, with 53 or 64 significant bits, both sums round back to
 // the base; upward the sum, downward and toward zero the difference, move
 // by an ulp; at 24 bits both round to 1.
+// m68k's FPCR at single precision may round the operands too, the base and
+// the constant it is compared with among them (qemu-m68k does): both are 1
+// there, so the sum is also compared with 1, first, so that no compiler
+// drops the comparison as implied by the others.
 constexpr double probe_base = static_cast<double>(0x1.0000004p0L);
 constexpr double probe_step = static_cast<double>(0x1p-54L);
+#if defined(__m68k__)
+constexpr double probe_one = static_cast<double>(1.0L);
+inline bool rounds_to_nearest_in_full() {
+    volatile double step = probe_step;
+    const double above = to_double(probe_base + step);
+    const double below = to_double(probe_base - step);
+    return above != probe_one && above == probe_base && below == probe_base;
+}
+#else
 inline bool rounds_to_nearest_in_full() {
     volatile double step = probe_step;
     const double above = to_double(probe_base + step);
     const double below = to_double(probe_base - step);
     return above == probe_base && below == probe_base;
 }
+#endif
 #else
 // 2 + 2^-53 and 2 - 2^-53 both round to 2 only to nearest, where they are
 // a quarter of an ulp above 2 and a tie just below it (broken to 2, the even

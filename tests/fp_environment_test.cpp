@@ -644,6 +644,66 @@ TEST_P(X87Precision, BothRoutinesAreExactAndTheControlWordComesBack) {
 INSTANTIATE_TEST_SUITE_P(Precisions, X87Precision, ::testing::ValuesIn(precisions),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- m68k's rounding precision ------------------------------------------------------
+// The 68881 evaluates doubles in its extended registers, and FPCR's
+// precision field rounds every result's significand to 24, 53 or 64 bits,
+// as the x87's does.  The same sweep in each, in every direction, with FPCR
+// compared bit for bit afterwards.
+
+struct FpcrPrecision {
+    const char* name;
+    unsigned field;
+    int bits;  // the significand's bits, by which a sum is rounded in it
+};
+#if defined(TAVO_FPREG_M68K)
+const FpcrPrecision fpcr_precisions[] = {
+    {"single", TAVO_FPREG_FPCR_PRECISION_SINGLE, 24},
+    {"double", TAVO_FPREG_FPCR_PRECISION_DOUBLE, 53},
+    {"extended", TAVO_FPREG_FPCR_PRECISION_EXTENDED, 64},
+};
+#else
+const FpcrPrecision fpcr_precisions[] = {{"none", 0, 0}};
+#endif
+
+void PrintTo(const FpcrPrecision& p, std::ostream* os) { *os << p.name; }
+
+class M68kPrecision : public ::testing::TestWithParam<FpcrPrecision> {};
+
+TEST_P(M68kPrecision, BothRoutinesAreExactAndFpcrComesBack) {
+#if defined(TAVO_FPREG_M68K)
+    const FpcrPrecision& p = GetParam();
+    Registers state = registers_now();
+    state.control = (state.control & ~std::uint64_t{TAVO_FPREG_FPCR_PRECISION_MASK}) | p.field;
+    // The precision must be in force: to nearest, 1 + 2^(1 - bits) keeps its
+    // last bit and 1 + 2^-bits (a tie) rounds to 1, before either is
+    // narrowed to double by the difference.
+    volatile double one = 1.0, kept_bit = ref::pow2(1 - p.bits), tie = ref::pow2(-p.bits);
+    volatile double kept_sum = 0.0, tie_sum = 1.0;
+    {
+        const InState in(state);
+        kept_sum = (one + kept_bit) - one;
+        tie_sum = (one + tie) - one;
+    }
+    const double got_kept = kept_sum, got_tie = tie_sum;
+    ASSERT_TRUE(ref::bits(got_kept) == ref::bits(ref::pow2(1 - p.bits)) && got_tie == 0.0)
+        << "FPCR " << hex_word(state.control) << ": (1 + 2^" << 1 - p.bits
+        << ") - 1 = " << ref::hex(got_kept) << ", (1 + 2^" << -p.bits
+        << ") - 1 = " << ref::hex(got_tie) << ": the precision is not in force";
+    for (const Direction& d : inputs::directions()) {
+        const inputs::Rounded rounded(d);
+        Registers in_direction = registers_now();
+        in_direction.control =
+            (in_direction.control & ~std::uint64_t{TAVO_FPREG_FPCR_PRECISION_MASK}) | p.field;
+        expect_sweep_in(in_direction, d.rounding, Flushing{}, std::string(p.name) + " " + d.name);
+    }
+#else
+    GTEST_SKIP() << "not m68k with the 68881";
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Precisions, M68kPrecision, ::testing::ValuesIn(fpcr_precisions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- The x87 and SSE units set apart ------------------------------------------------
 // On x86 with SSE, a caller may set the x87 control word and MXCSR to
 // different directions, with MXCSR's flush controls and flags as it likes.

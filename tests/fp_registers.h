@@ -124,6 +124,10 @@
 // m68k FPCR: controls alone (the exception enables in bits 8-15, the
 // rounding precision in 6-7, the rounding mode in 4-5); its flags are in
 // the FPSR.
+#define TAVO_FPREG_FPCR_PRECISION_MASK 0xC0u
+#define TAVO_FPREG_FPCR_PRECISION_EXTENDED 0x00u
+#define TAVO_FPREG_FPCR_PRECISION_SINGLE 0x40u
+#define TAVO_FPREG_FPCR_PRECISION_DOUBLE 0x80u
 // PA-RISC status register: its controls are the rounding field (bits 9-10),
 // D (5, denormals as zero, where the processor has it) and the exception
 // enables (0-4); the rest is flags, compare bits and the model.
