@@ -184,10 +184,11 @@ inline double held(const double c) {
 // Brings f, within a factor of four of [0.5, 1), into it (at most two
 // halvings or one doubling, all exact), stores the exponent and returns it.
 // Every halving and doubling of a finite nonzero f is exact, and the loops
-// end after at most 1076 steps, however far the estimate was off.  An
-// infinite f comes only from an infinite x, which is returned as it is; a
-// zero or infinite f from a finite x, only from a math library that is not
-// as good as tavo_frexp(3) asks, and x then comes back as it is, with 0.
+// end after at most 1024 halvings or 1073 doublings, however far the
+// estimate was off.  An infinite f comes only from an infinite x, which is
+// returned as it is; a zero or infinite f from a finite x only from a math
+// library that is not as good as tavo_frexp(3) asks, and x then comes back
+// as it is, with 0.
 TAVO_COLD double normalise(const double x, double f, int ei, int *const e) {
     if (!finite_magnitude(std::fabs(f)) || f == 0.0) {
         *e = 0;
