@@ -380,8 +380,9 @@ TEST_P(SideEffects, LdexpLeavesErrnoAsPowOfTwoAloneDoes) {
     std::vector<int> pow_leaves;
     volatile double two = 2.0;
     for (const int n : powers) {
-        // The power is made before errno is set: clang 16 for ppc64el lost
-        // the store to errno when the conversion came between the two.
+        // The power is made before errno is set: a compiler has lost the
+        // store to errno when the conversion came between the two
+        // (docs/platforms.md, "Compiler faults the tests work around").
         volatile double power = static_cast<double>(n);
         errno = sentinel;
         volatile double factor = std::pow(two, power);
@@ -516,7 +517,8 @@ TEST_P(SideEffects, RaisesTheFlagsItsResultCallsFor) {
     const bool snan_raises = probe::invalid_flag_works();
     // And only where this build's calls hand one to a function as it is: on
     // the x87 a compiler may copy the argument through a register, which
-    // quiets it (clang 16 for i686 does), and the library never sees one.
+    // quiets it (docs/platforms.md, "Compiler faults the tests work
+    // around"), and the library never sees one.
     // Each NaN row is first handed, the same way, to a function that reads
     // what it got.
     bool snan_delivered = true;
