@@ -951,8 +951,14 @@ int read_row(const std::string& file, const Unit& u, bool* in_table) {
         *in_table = true;
         return 0;
     }
-    if (!*in_table) return 0;
     const int line = u.text.line_at(0);
+    if (!*in_table) {
+        // Every table of results is read, or none could go stale unseen.
+        if (u.section == "RETURN VALUES")
+            unreadable(file, line,
+                       "a table in RETURN VALUES not headed x, returned, stored: " + u.text.s);
+        return 0;
+    }
     if (c.size() != 3) {
         unreadable(file, line, "a row of the x, returned, stored table without three cells");
         return 0;
