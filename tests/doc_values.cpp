@@ -400,9 +400,8 @@ std::vector<Unit> read_mdoc(const std::vector<std::string>& lines) {
             flush();
             if (column_list) {
                 para.kind = Kind::row;
-                const std::string t = render_macro(words, 1, &para.cells);
+                render_macro(words, 1, &para.cells);
                 for (const std::string& c : para.cells) join(para.text, c, n);
-                (void)t;
                 flush();
             } else {
                 add(render_macro(words, 1, nullptr), n);
@@ -410,7 +409,8 @@ std::vector<Unit> read_mdoc(const std::vector<std::string>& lines) {
             continue;
         }
         if (m == "Dd" || m == "Dt" || m == "Os") continue;
-        add(render_macro(words, 0, nullptr), n);
+        // A macro this reader does not know adds its arguments alone.
+        add(render_macro(words, is_macro(m) ? 0 : 1, nullptr), n);
         glued = false;
     }
     flush();
@@ -446,10 +446,13 @@ bool parse_int(const std::string& s, std::size_t& p, long long* out) {
         v = v * 10 + (s[q] - '0');
         if (v > (1LL << 40)) return false;
     }
-    if (q < s.size() && (std::isalpha(static_cast<unsigned char>(s[q])) || s[q] == '.'))
-        if (!(s[q] == '.' &&
-              (q + 1 == s.size() || !std::isdigit(static_cast<unsigned char>(s[q + 1])))))
-            return false;
+    // Not the start of a longer word or of a decimal (a full stop may follow).
+    const auto digit_at = [&](std::size_t i) {
+        return i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]));
+    };
+    if (q < s.size() && (std::isalpha(static_cast<unsigned char>(s[q])) || s[q] == '_'))
+        return false;
+    if (q < s.size() && s[q] == '.' && digit_at(q + 1)) return false;
     *out = negative ? -v : v;
     p = q;
     return true;
