@@ -2,7 +2,7 @@
 // The values the documentation states, evaluated, as doctest does for
 // Python's docstrings.  Each file named on the command line (Markdown, an
 // mdoc man page, or a C header's comments) is read as its reader sees it,
-// and every statement of a value in it is a call of the routine:
+// and every statement of a value in it is a call of a routine:
 //
 //   `tavo_ldexp(X, N)` is R            `tavo_frexp(X)` gives F and N
 //
@@ -18,12 +18,15 @@
 // - a man page's RETURN VALUES table headed "x, returned, stored": each row
 //   lists values of x and what tavo_frexp returns and stores for each;
 // - an example's printed output (a Markdown text block that is not a shell
-//   session, a man page's literal block in EXAMPLES with no #include): its
-//   lines "X = F * 2^N" (tavo_frexp(X)), "back: Y" (tavo_ldexp of the split
-//   above) and "tavo_ldexp(X, N) = V", printed with %g and %d.
+//   session, which readme_example_output runs, and a man page's literal
+//   block in EXAMPLES with no #include): its lines "X = F * 2^N"
+//   (tavo_frexp(X)), "back: Y" (tavo_ldexp of the split above) and
+//   "tavo_ldexp(X, N) = V", printed with %g and %d.
 //
-// A call with literal arguments anywhere else outside code is an error:
-// a statement that is not read must not state a value.
+// A call with literal arguments anywhere else outside code is an error
+// (in a man page, also one written with .Fn: the phrases take .Ql), and so
+// is a table in RETURN VALUES with another heading: a statement that is not
+// read must not state a value.  A file with no statement read fails too.
 //
 // Each statement is evaluated in its environment, set just around the call
 // (fesetround, and the flush controls by hand: fp_registers.h), and compared
