@@ -666,7 +666,8 @@ std::string missing_here(const Environment& e) {
 // Sets an environment for its life.
 class InEnvironment {
 public:
-    explicit InEnvironment(const Environment& e) : saved_(tavo_fpreg_control()) {
+    explicit InEnvironment(const Environment& e)
+        : saved_(tavo_fpreg_has_control() ? tavo_fpreg_control() : 0) {
         for (const probe::Direction& d : probe::directions_in_effect())
             if (d.declared == e.direction) d.set();
         if (e.flush != 0) tavo_fpreg_set_flush(e.flush);
