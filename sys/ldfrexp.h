@@ -63,11 +63,12 @@ TAVO_LDFREXP_API double tavo_ldexp(const double x, const int e);
  * tavo_frexp: splits x into f, returned, and an exponent stored through e,
  * with x == f * 2^*e exactly and 0.5 <= |f| < 1, for every nonzero finite x.
  * e must point to a writable int; it is written once on every call.  Zero of
- * either sign gives +0.0 and 0; an infinity comes back unchanged and a NaN
- * quiet, both with 0.  errno is never changed; FE_INEXACT may be raised on
- * any call, FE_INVALID for a signalling NaN.  Exactness rests on the math
- * library's log, pow and ceil being as good as tavo_frexp(3) asks under
- * MATH LIBRARY.  The full contract is in tavo_frexp(3).
+ * either sign gives +0.0 and 0: tavo_frexp(-0.0) gives +0.0 and 0, its sign
+ * lost.  An infinity comes back unchanged and a NaN quiet, both with 0.
+ * errno is never changed; FE_INEXACT may be raised on any call, FE_INVALID
+ * for a signalling NaN.  Exactness rests on the math library's log, pow and
+ * ceil being as good as tavo_frexp(3) asks under MATH LIBRARY.  The full
+ * contract is in tavo_frexp(3).
  */
 TAVO_LDFREXP_API double tavo_frexp(const double x, int *const e);
 
