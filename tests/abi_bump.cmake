@@ -17,7 +17,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/consumers/run.cmake)
 build_jobs(jobs)
 file(REMOVE_RECURSE ${WORK})
 set(tree ${WORK}/src)
-foreach(entry CMakeLists.txt LICENSE README.md sys cmake man tests docs debian)
+# The tree as a package is built from it: everything of the repository but
+# .git and CI's scripts.
+foreach(entry .clang-format .editorconfig .gitignore CHANGELOG.md CMakeLists.txt CONTRIBUTING.md LICENSE
+              README.md abi bench cmake debian docs examples fuzz man sys tests)
   file(COPY ${SRC}/${entry} DESTINATION ${tree})
 endforeach()
 
