@@ -7,8 +7,8 @@
 # - TAVO_ABI_VERSION in CMakeLists.txt;
 # - the runtime package's name, libtavo-ldfrexp<number>: its files
 #   debian/libtavo-ldfrexp<number>.* (.install, .symbols and any other) are
-#   renamed, and debian/control's Package and the -dev package's Depends,
-#   the autopkgtest and those files name the new package and SONAME;
+#   renamed, and debian/control's Package and the -dev package's Depends
+#   and those files name the new package and SONAME;
 # - the SONAME, libtavo_ldfrexp.so.<number>, and the package's name where
 #   README.md and docs/install.md give them.
 # debian/changelog keeps its history: the entry of the release that brings
