@@ -402,7 +402,7 @@ TEST_P(FlushToZero, RaisesOnlyTheFlagsItsHeaderAllows) {
 // and all, but where the caller's operand flush (x86's DAZ, Arm's FZ) would
 // take a subnormal factor for zero: that product is made in the caller's
 // direction without flush.  MIPS's FS counts as such a flush, even where it
-// flushes results alone (under qemu), so the FZ rows hold there too.  Each
+// flushes results alone (under qemu 10), so the FZ rows hold there too.  Each
 // row runs where its flush controls exist and act on double arithmetic (on
 // i686 MXCSR's do not reach the x87), in its direction where that is in
 // effect.
