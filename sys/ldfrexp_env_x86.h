@@ -112,8 +112,15 @@ inline bool x87_enter(unsigned& cw) {
     write_x87((cw & ~(x87_rounding | x87_precision)) | x87_precision);
     return true;
 }
-// Any product is spoilt at 24 bits.
+// Where doubles are evaluated on the x87, any product is spoilt at 24
+// bits.  On x86-64 whose doubles run on SSE the x87 is switched for the
+// math library alone: the product is made on SSE, which the x87's
+// precision does not reach, so it is made as the caller's own would be.
+#if defined(TAVO_X86_SSE_ONLY)
+inline bool x87_spoils(unsigned) { return false; }
+#else
 inline bool x87_spoils(const unsigned cw) { return (cw & x87_53_bits) == 0; }
+#endif
 inline void x87_use_direction(const unsigned cw) {
     write_x87((read_x87() & ~x87_rounding) | (cw & x87_rounding));
 }
