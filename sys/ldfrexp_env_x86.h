@@ -28,9 +28,12 @@
 
 #include "ldfrexp_probe.h"
 
-// x86-64 whose doubles are evaluated on SSE alone (not -mfpmath=387 or
-// sse+387, which may put any of them on the x87).
-#if defined(__x86_64__) && defined(__SSE2_MATH__) && !defined(TAVO_WIDE_EVALUATION)
+// x86-64 whose doubles are evaluated on SSE alone (not GCC's -mfpmath=387
+// or sse+387, which may put any of them on the x87).  clang has neither
+// option on x86-64, but clang 15 gives FLT_EVAL_METHOD as -1 under
+// -freciprocal-math and its kin, which is not a wide evaluation.
+#if defined(__x86_64__) && defined(__SSE2_MATH__) && \
+    (!defined(TAVO_WIDE_EVALUATION) || defined(__clang__))
 #define TAVO_X86_SSE_ONLY 1
 #endif
 #if defined(TAVO_X86_SSE_ONLY) && defined(__GLIBC__)
