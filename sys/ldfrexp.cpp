@@ -82,6 +82,7 @@ constexpr double two_to_1023 = static_cast<double>(0x1p1023L);
 // The largest finite double and the smallest normal one.
 constexpr double largest = static_cast<double>(0x1.fffffffffffffp1023L);
 constexpr double smallest_normal = static_cast<double>(0x1p-1022L);
+constexpr double infinity = HUGE_VAL;
 
 inline bool finite_magnitude(const double ax) { return quiet_less_equal(ax, largest); }
 
@@ -226,36 +227,34 @@ TAVO_NOINLINE double split_finite(const double x, int *const e) {
     return normalise(x, f, ei, e);
 }
 
-// A nonzero x, in the default environment.  A NaN comes back quiet (x + x
-// quiets a signalling one, as any arithmetic would) and an infinity
-// unchanged (x + x is x itself).
-double split_nonzero(const double x, int *const e) {
-    if (!finite_magnitude(std::fabs(x))) {
-        *e = 0;
-        return to_double(x + x);
-    }
-    return split_finite(x, e);
-}
-
 // Everything but a normal or infinite x in the default environment.
 TAVO_COLD double split_rare(const Carried c, int *const e) {
     // Both zeros give +0.0; so does a subnormal x where the caller has
     // denormals-are-zero on (x86's DAZ, Arm's FZ), since it then compares
-    // equal to zero, as in all the caller's own arithmetic.  A precision
-    // that rounds x as it is loaded keeps it nonzero.  The rest is split
-    // after the switch, where x is loaded whole.
+    // equal to zero, as in all the caller's own arithmetic.  A NaN comes back
+    // quiet (x + x quiets a signalling one, as any arithmetic would) and an
+    // infinity unchanged (x + x is x itself).  None of these depends on the
+    // environment, nor on a precision that rounds x as it is loaded, which
+    // keeps a nonzero x nonzero and a finite one finite (DBL_MAX may become
+    // 2^1024, which is why the test is against infinity); the rest is split
+    // from x loaded after the switch.
     const double x = load(c);
     if (x == 0.0) {
         *e = 0;
         return 0.0;
     }
+    const double ax = std::fabs(x);
+    if (ax != ax || ax == infinity) {
+        *e = 0;
+        return to_double(x + x);
+    }
     Saved saved;
     if (!in_default_environment() && enter_default(saved)) {
-        const double f = split_nonzero(load_after_switch(c), e);
+        const double f = split_finite(load_after_switch(c), e);
         leave(saved);
         return f;
     }
-    return split_nonzero(x, e);
+    return split_finite(x, e);
 }
 
 }  // namespace
