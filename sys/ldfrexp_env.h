@@ -41,12 +41,12 @@
 //       Puts back every control as s holds it; flags raised meanwhile stay.
 //
 // A unit whose FPU rounds a double to the caller's precision as it loads
-// it (m68k's) also defines TAVO_ENV_HOLDS_OPERANDS and:
+// it (m68k's) also defines TAVO_ENV_CARRIES_OPERANDS and:
 //   struct Carried;  Carried carry(double x);
-//       x as the entry points hold it, kept out of the FPU.
-//   double load(Carried h);
+//       x as the entry points carry it, kept out of the FPU.
+//   double load(Carried c);
 //       x itself, where the environment keeps it whole (the default).
-//   double load_after_switch(Carried h);  int load_after_switch(int e);
+//   double load_after_switch(Carried c);  int load_after_switch(int e);
 //       x or e, loaded only after enter_default has switched.
 // The rest get the plain forms below, where each is the value itself.
 //
@@ -107,7 +107,7 @@
 #include "ldfrexp_env_none.h"
 #endif
 
-#if !defined(TAVO_ENV_HOLDS_OPERANDS)
+#if !defined(TAVO_ENV_CARRIES_OPERANDS)
 namespace {
 using Carried = double;
 inline double carry(const double x) { return x; }

@@ -17,7 +17,7 @@
 //   Unlike the x87's loads, FMOVE rounds a double to the precision as it
 // brings it into a register, so at single precision x would be spoilt on
 // its way in, before the probe or the switch could act.  So the routines
-// hold x as its two words, a copy that no arithmetic reads, and load it
+// carry x as its two words, a copy that no arithmetic reads, and load it
 // only in an environment that keeps it whole (see ldfrexp_env.h).
 
 #ifndef TAVO_SYS_LDFREXP_ENV_M68K_H
@@ -66,27 +66,27 @@ inline void use_callers_direction(const Saved& s) {
 }
 inline void leave(const Saved& s) { write_fpcr(s.fpcr); }
 
-// x's words, held out of the compiler's sight, so that it cannot load x
-// into the FPU early and take the words from there.  The volatiles of
-// load_after_switch cannot be read before the switch (an asm statement
-// that clobbers memory), and the value is made from what they give.
-#define TAVO_ENV_HOLDS_OPERANDS 1
+// x's words pass through an empty asm statement, so that the compiler
+// cannot load x into the FPU early and take the words from there.  The
+// volatiles of load_after_switch are read only after the switch (an asm
+// statement that clobbers memory), and x is made from what they give.
+#define TAVO_ENV_CARRIES_OPERANDS 1
 struct Carried {
     unsigned words[2];
 };
 inline Carried carry(const double x) {
-    Carried h;
-    __builtin_memcpy(h.words, &x, sizeof x);
-    __asm__("" : "+d"(h.words[0]), "+d"(h.words[1]));
-    return h;
+    Carried c;
+    __builtin_memcpy(c.words, &x, sizeof x);
+    __asm__("" : "+d"(c.words[0]), "+d"(c.words[1]));
+    return c;
 }
-inline double load(const Carried h) {
+inline double load(const Carried c) {
     double x;
-    __builtin_memcpy(&x, h.words, sizeof x);
+    __builtin_memcpy(&x, c.words, sizeof x);
     return x;
 }
-inline double load_after_switch(const Carried h) {
-    volatile unsigned high = h.words[0], low = h.words[1];
+inline double load_after_switch(const Carried c) {
+    volatile unsigned high = c.words[0], low = c.words[1];
     const Carried now = {{high, low}};
     return load(now);
 }
