@@ -63,8 +63,10 @@
 #pragma fenv_access(on)
 #endif
 
-// The caller's environment: the probe, the switch, and the narrowing to
-// double (to_double), one header per kind of floating-point unit.
+// The narrowing to double (to_double) and the arithmetic probe.
+#include "ldfrexp_probe.h"
+// The caller's environment: the switch, one header per kind of
+// floating-point unit.
 #include "ldfrexp_env.h"
 // The quiet comparisons, which a quiet NaN passes without FE_INVALID.
 #include "ldfrexp_compare.h"

@@ -13,6 +13,15 @@
 #ifndef TAVO_SYS_LDFREXP_ENV_ARM_H
 #define TAVO_SYS_LDFREXP_ENV_ARM_H
 
+// clang-format off
+#if !(defined(__GNUC__) || defined(__clang__)) || \
+    !(defined(__aarch64__) || (defined(__arm__) && defined(__ARM_FP) && (__ARM_FP & 8)))
+#error "ldfrexp_env_arm.h is for Arm with double-precision hardware, with GCC or clang: sys/ldfrexp_env.h picks the header of each platform"
+#endif
+// clang-format on
+
+#include "ldfrexp_probe.h"
+
 namespace {
 
 #if defined(__aarch64__)
@@ -45,6 +54,7 @@ constexpr control_word control_rounding = 3ul << 22;
 
 }  // namespace
 
+#define TAVO_ENV_REGISTER_UNIT 1
 #include "ldfrexp_env_register.h"
 
 #endif  // TAVO_SYS_LDFREXP_ENV_ARM_H

@@ -11,6 +11,14 @@
 
 #include <cfenv>
 
+// clang-format off
+#if !defined(FE_UPWARD) && !defined(FE_DOWNWARD) && !defined(FE_TOWARDZERO)
+#error "ldfrexp_env_fenv.h is for a C library with a rounding direction but to nearest: sys/ldfrexp_env.h picks the header of each platform"
+#endif
+// clang-format on
+
+#include "ldfrexp_probe.h"
+
 namespace {
 
 inline bool in_default_environment() { return rounds_to_nearest_in_full(); }

@@ -12,6 +12,14 @@
 #ifndef TAVO_SYS_LDFREXP_ENV_MIPS_H
 #define TAVO_SYS_LDFREXP_ENV_MIPS_H
 
+// clang-format off
+#if !(defined(__GNUC__) || defined(__clang__)) || !defined(__mips__) || !defined(__mips_hard_float)
+#error "ldfrexp_env_mips.h is for MIPS with hardware floating point, with GCC or clang: sys/ldfrexp_env.h picks the header of each platform"
+#endif
+// clang-format on
+
+#include "ldfrexp_probe.h"
+
 namespace {
 
 using control_word = unsigned;
@@ -29,6 +37,7 @@ inline void write_control(const control_word v) {
 
 }  // namespace
 
+#define TAVO_ENV_REGISTER_UNIT 1
 #include "ldfrexp_env_register.h"
 
 #endif  // TAVO_SYS_LDFREXP_ENV_MIPS_H

@@ -6,6 +6,14 @@
 #ifndef TAVO_SYS_LDFREXP_ENV_NONE_H
 #define TAVO_SYS_LDFREXP_ENV_NONE_H
 
+#include <cfenv>
+
+// clang-format off
+#if defined(FE_UPWARD) || defined(FE_DOWNWARD) || defined(FE_TOWARDZERO)
+#error "ldfrexp_env_none.h is for a C library with no rounding direction but to nearest: sys/ldfrexp_env.h picks the header of each platform"
+#endif
+// clang-format on
+
 namespace {
 
 inline bool in_default_environment() { return true; }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // tavo ldfrexp, private: the interface of ldfrexp_env.h for a unit whose
 // controls are in one register, beside status bits that the arithmetic
-// changes.  Included by the header of such a unit, after it has defined:
+// changes.  A template, not a unit: it is included by the header of such
+// a unit alone (ldfrexp_env_arm.h, ldfrexp_env_mips.h), which defines
+// TAVO_ENV_REGISTER_UNIT first, after it has defined:
 //   control_word                      the register's type
 //   control_word read_control()       and void write_control(control_word)
 //   control_status                    the bits left as they are (flags,
@@ -13,6 +15,14 @@
 
 #ifndef TAVO_SYS_LDFREXP_ENV_REGISTER_H
 #define TAVO_SYS_LDFREXP_ENV_REGISTER_H
+
+// clang-format off
+#if !defined(TAVO_ENV_REGISTER_UNIT)
+#error "ldfrexp_env_register.h is a template for a unit's header, such as ldfrexp_env_arm.h: include that header, or sys/ldfrexp_env.h, which picks it"
+#else
+// clang-format on
+
+#include "ldfrexp_probe.h"
 
 namespace {
 
@@ -38,4 +48,5 @@ inline void leave(const Saved& s) { write_control((read_control() & control_stat
 
 }  // namespace
 
+#endif  // TAVO_ENV_REGISTER_UNIT
 #endif  // TAVO_SYS_LDFREXP_ENV_REGISTER_H

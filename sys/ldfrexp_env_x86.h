@@ -20,6 +20,14 @@
 #ifndef TAVO_SYS_LDFREXP_ENV_X86_H
 #define TAVO_SYS_LDFREXP_ENV_X86_H
 
+// clang-format off
+#if !(defined(__GNUC__) || defined(__clang__)) || !(defined(__i386__) || defined(__x86_64__))
+#error "ldfrexp_env_x86.h is for x86 with GCC or clang: sys/ldfrexp_env.h picks the header of each platform"
+#endif
+// clang-format on
+
+#include "ldfrexp_probe.h"
+
 // x86-64 whose doubles are evaluated on SSE alone (not -mfpmath=387 or
 // sse+387, which may put any of them on the x87).
 #if defined(__x86_64__) && defined(__SSE2_MATH__) && !defined(TAVO_WIDE_EVALUATION)

@@ -3,7 +3,7 @@
 # everywhere, and the shared library's ABI against its baseline.
 
 # The man pages pass mandoc's checks without a warning.
-find_program(TAVO_MANDOC mandoc)
+tavo_find_tool(TAVO_MANDOC mandoc)
 tavo_test_group("man pages: mandoc's lint, the Markdown renderings current" "${TAVO_MANDOC}" mandoc)
 if(TAVO_MANDOC)
   add_test(NAME man_pages_lint
@@ -32,7 +32,7 @@ if(TAVO_INSTALL)
   add_test(NAME package_version_accepts_same_minor
     COMMAND ${CMAKE_COMMAND} -DCHECK=package_version -DPREFIX=${release_prefix}
             -DLIBDIR=${CMAKE_INSTALL_LIBDIR} -P ${release_script})
-  find_program(TAVO_MAN man)
+  tavo_find_tool(TAVO_MAN man)
   tavo_test_group("man pages: installed, as man finds them" "${TAVO_MAN}" man-db)
   set(man_option "")
   if(TAVO_MAN)
@@ -43,14 +43,16 @@ if(TAVO_INSTALL)
             -DMANDIR=${CMAKE_INSTALL_MANDIR} ${man_option} -P ${release_script})
   set_tests_properties(release_versions_agree package_version_accepts_same_minor man_pages_installed
     PROPERTIES FIXTURES_REQUIRED release_tree)
+else()
+  tavo_test_group_off("man pages: installed, as man finds them" "TAVO_INSTALL is OFF")
 endif()
 
 # The shared library's ABI against abi/libtavo_ldfrexp.so.<ABI number>.abi,
 # where the baseline was made: natively on x86-64 Linux, with abigail-tools.
 # The library checked is this build's where it is shared and has debug
 # information; otherwise the check builds one so.
-find_program(TAVO_ABIDW abidw)
-find_program(TAVO_ABIDIFF abidiff)
+tavo_find_tool(TAVO_ABIDW abidw)
+tavo_find_tool(TAVO_ABIDIFF abidiff)
 get_property(tavo_shared_ok GLOBAL PROPERTY TARGET_SUPPORTS_SHARED_LIBS)
 set(abi_platform OFF)
 if(tavo_shared_ok AND NOT CMAKE_CROSSCOMPILING
@@ -62,6 +64,8 @@ if(tavo_shared_ok AND NOT CMAKE_CROSSCOMPILING
     set(found ON)
   endif()
   tavo_test_group("the ABI against its baseline" ${found} abigail-tools)
+else()
+  tavo_test_group_off("the ABI against its baseline" "a native x86-64 Linux build only")
 endif()
 if(TAVO_ABIDW AND TAVO_ABIDIFF AND abi_platform)
   set(abi_tool_options -DABIDW=${TAVO_ABIDW} -DABIDIFF=${TAVO_ABIDIFF})
