@@ -126,6 +126,23 @@ inline double scale(const double x, const int e) { return scale_by(x, static_cas
 // The smallest power whose factor is normal.
 constexpr int lowest_normal_power = -1022;
 
+// The common paths, where the factor is a normal power of two (n from -1022
+// to 1023) and the environment the default: pow gives that power exactly,
+// and it is the same value in any width, so only a product that may be
+// inexact or leave the range of doubles is rounded to double.  Where doubles
+// are evaluated wider, a factor above 2^1023 may come back as that power
+// rather than infinite until it is rounded to double, so tavo_ldexp's common
+// path takes no power above 1023 there; elsewhere it takes any from -1022
+// up.
+inline double normal_factor(const double n) { return std::pow(pow_base(), n); }
+#if defined(TAVO_WIDE_EVALUATION)
+inline bool uncommon_power(const int e) {
+    return static_cast<unsigned>(e) + 1022u > 2045u;  // e outside -1022..1023
+}
+#else
+inline bool uncommon_power(const int e) { return e < lowest_normal_power; }
+#endif
+
 // tavo_ldexp outside the common case: a caller in another direction or
 // precision, or a subnormal or zero factor, which flush-to-zero would lose.
 // The factor is formed in the default environment and the product in the
@@ -228,9 +245,8 @@ TAVO_COLD double split_rare(const double x, int *const e) {
 }  // namespace
 
 extern "C" double tavo_ldexp(const double x, const int e) {
-    if (TAVO_UNLIKELY(!in_default_environment() || e < lowest_normal_power))
-        return scale_rare(x, e);
-    return scale(x, e);
+    if (TAVO_UNLIKELY(!in_default_environment() || uncommon_power(e))) return scale_rare(x, e);
+    return to_double(normal_factor(static_cast<double>(e)) * x);
 }
 
 extern "C" double tavo_frexp(const double x, int *const e) {
@@ -244,7 +260,9 @@ extern "C" double tavo_frexp(const double x, int *const e) {
 
     const double c = held(estimate(ax));
     const int ei = static_cast<int>(c);
-    const double f = scale_by(x, -c);  // the integral double -ei
+    // 2^-c is normal and f, in [0.25, 4) or infinite, is exact: neither is
+    // rounded to double.
+    const double f = normal_factor(-c) * x;  // -c is the integral double -ei
     const double af = std::fabs(f);
     if (TAVO_UNLIKELY(!(af < one) || !(af >= half))) return normalise(x, f, ei, e);
     *e = ei;
