@@ -91,10 +91,14 @@ inline bool finite_magnitude(const double ax) { return quiet_less_equal(ax, larg
 #if defined(__GNUC__) || defined(__clang__)
 #define TAVO_COLD __attribute__((noinline, cold))
 #define TAVO_NOINLINE __attribute__((noinline))
+#define TAVO_HOT __attribute__((noinline, hot))
+#define TAVO_ALWAYS_INLINE __attribute__((always_inline)) inline
 #define TAVO_UNLIKELY(c) __builtin_expect(!!(c), 0)
 #else
 #define TAVO_COLD
 #define TAVO_NOINLINE
+#define TAVO_HOT
+#define TAVO_ALWAYS_INLINE inline
 #define TAVO_UNLIKELY(c) (c)
 #endif
 
@@ -113,7 +117,10 @@ inline double pow_base() {
 #else
 inline double pow_base() { return two; }
 #endif
-inline double factor(const double n) { return to_double(std::pow(pow_base(), n)); }
+// pow's 2^n as it comes back: where doubles are evaluated wider, it may
+// not yet be a double.
+inline double wide_factor(const double n) { return std::pow(pow_base(), n); }
+inline double factor(const double n) { return to_double(wide_factor(n)); }
 
 // x times 2^n: a power of two times a double is exact before its final
 // rounding, so the one rounding of the product is the only one.  The factor
@@ -134,7 +141,6 @@ constexpr int lowest_normal_power = -1022;
 // rather than infinite until it is rounded to double, so tavo_ldexp's common
 // path takes no power above 1023 there; elsewhere it takes any from -1022
 // up.
-inline double normal_factor(const double n) { return std::pow(pow_base(), n); }
 #if defined(TAVO_WIDE_EVALUATION)
 inline bool uncommon_power(const int e) {
     return static_cast<unsigned>(e) + 1022u > 2045u;  // e outside -1022..1023
@@ -158,7 +164,7 @@ TAVO_COLD double scale_rare(const double x, const int e) {
     Saved saved;
     if (!enter_default(saved)) return scale(x, e);
     volatile double power = static_cast<double>(e);
-    volatile double f = factor(power);
+    volatile double f = wide_factor(power);  // the store rounds it to double
     if (product_needs_default(saved, e < lowest_normal_power)) {
         use_callers_direction(saved);
         volatile double product = f * x;
@@ -177,6 +183,21 @@ TAVO_COLD double scale_rare(const double x, const int e) {
 inline double estimate(const double ax) {
     return std::ceil(to_double(to_double(std::log(ax)) / ln2));
 }
+
+// The estimate, an integral double, as an int.  A conversion truncates,
+// which the x87 without SSE3 does between two writes of its control word,
+// and those writes cost more than the rest of the step; an integral value
+// comes out of the unit's rounding store (fistp) the same in every
+// direction.
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__i386__) && !defined(__SSE2_MATH__)
+inline int integral_to_int(const double c) {
+    int i;
+    __asm__("fistpl %0" : "=m"(i) : "t"(c) : "st");
+    return i;
+}
+#else
+inline int integral_to_int(const double c) { return static_cast<int>(c); }
+#endif
 
 // The estimate held at 1022, so that the factor 2^-estimate stays a normal
 // double.  For the top binades the scaled value then lies in [1, 4), and
@@ -204,6 +225,37 @@ TAVO_COLD double normalise(const double x, double f, int ei, int *const e) {
     return f;
 }
 
+// tavo_frexp of a normal or infinite x, ax its magnitude, in the default
+// environment: the common path.  It is inlined in both its callers
+// whatever the compiler would weigh, so that tavo_frexp is built as if it
+// were written there.
+TAVO_ALWAYS_INLINE double split_normal(const double x, const double ax, int *const e) {
+    const double c = held(estimate(ax));
+    const int ei = integral_to_int(c);
+    // 2^-c is normal and f, in [0.25, 4) or infinite, is exact: neither is
+    // rounded to double.
+    const double f = wide_factor(-c) * x;  // -c is the integral double -ei
+    const double af = std::fabs(f);
+    if (TAVO_UNLIKELY(!(af < one) || !(af >= half))) return normalise(x, f, ei, e);
+    *e = ei;
+    return f;
+}
+
+// tavo_frexp of a normal or infinite x for a caller in another direction
+// or precision: the common path, between the switch to the default and
+// back.  Only split_rare calls it, but it is marked hot, so that the
+// compiler builds it for speed, as the common path: g++ calls ceil out of
+// line in a function it takes for cold, and on the x87 that call costs
+// more than the rest.  The fraction crosses the switch back through a
+// volatile, so that it is computed before it.
+TAVO_HOT double split_switched(const double x, int *const e) {
+    Saved saved;
+    if (!enter_default(saved)) return split_normal(x, std::fabs(x), e);
+    volatile double f = split_normal(x, std::fabs(x), e);
+    leave(saved);
+    return f;
+}
+
 // tavo_frexp of a finite nonzero x, in the default environment.
 TAVO_NOINLINE double split_finite(const double x, int *const e) {
     // Every factor is kept normal, so that pow neither overflows nor
@@ -219,12 +271,14 @@ TAVO_NOINLINE double split_finite(const double x, int *const e) {
 
 // Everything but a normal or infinite x in the default environment.
 TAVO_COLD double split_rare(const double x, int *const e) {
+    // A normal or infinite x comes here only from a caller in another
+    // environment, and takes the common path between the switches.
+    if (quiet_greater_equal(std::fabs(x), smallest_normal)) return split_switched(x, e);
     // Both zeros give +0.0; so does a subnormal x where the caller has
     // denormals-are-zero on (x86's DAZ, Arm's FZ), since it then compares
     // equal to zero, as in all the caller's own arithmetic.  A NaN comes back
-    // quiet (x + x quiets a signalling one, as any arithmetic would) and an
-    // infinity unchanged (x + x is x itself).  None of these depends on the
-    // environment.
+    // quiet (x + x quiets a signalling one, as any arithmetic would).
+    // Neither depends on the environment.
     if (x == 0.0) {
         *e = 0;
         return 0.0;
@@ -246,7 +300,7 @@ TAVO_COLD double split_rare(const double x, int *const e) {
 
 extern "C" double tavo_ldexp(const double x, const int e) {
     if (TAVO_UNLIKELY(!in_default_environment() || uncommon_power(e))) return scale_rare(x, e);
-    return to_double(normal_factor(static_cast<double>(e)) * x);
+    return to_double(wide_factor(static_cast<double>(e)) * x);
 }
 
 extern "C" double tavo_frexp(const double x, int *const e) {
@@ -257,14 +311,5 @@ extern "C" double tavo_frexp(const double x, int *const e) {
     const double ax = std::fabs(x);
     if (TAVO_UNLIKELY(!quiet_greater_equal(ax, smallest_normal) || !in_default_environment()))
         return split_rare(x, e);
-
-    const double c = held(estimate(ax));
-    const int ei = static_cast<int>(c);
-    // 2^-c is normal and f, in [0.25, 4) or infinite, is exact: neither is
-    // rounded to double.
-    const double f = normal_factor(-c) * x;  // -c is the integral double -ei
-    const double af = std::fabs(f);
-    if (TAVO_UNLIKELY(!(af < one) || !(af >= half))) return normalise(x, f, ei, e);
-    *e = ei;
-    return f;
+    return split_normal(x, ax, e);
 }
