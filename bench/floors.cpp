@@ -24,12 +24,26 @@ inline double narrowed(const double v) { return v; }
 
 constexpr double ln2 = 0.6931471805599453;
 
-// The estimate and the step of tavo_frexp: 2^-c is a normal double and the
-// product of a normal x by it lies in [0.25, 4), exact in any width, so
-// nothing is rounded to double.
+// The integral estimate as an int: on the x87 without SSE3 through the
+// rounding store, as in the library, since a truncating conversion writes
+// the control word twice.
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+inline int integral_to_int(const double c) {
+    int i;
+    __asm__("fistpl %0" : "=m"(i) : "t"(c) : "st");
+    return i;
+}
+#else
+inline int integral_to_int(const double c) { return static_cast<int>(c); }
+#endif
+
+// The estimate and the step of tavo_frexp: the logarithm and the quotient
+// rounded to double, as the estimate is defined; 2^-c is a normal double
+// and the product of a normal x by it lies in [0.25, 4), exact in any
+// width, so it is not rounded.
 inline double frexp_step(const double x, int* e) {
-    const double c = std::ceil(std::log(std::fabs(x)) / ln2);
-    *e = static_cast<int>(c);
+    const double c = std::ceil(narrowed(narrowed(std::log(std::fabs(x))) / ln2));
+    *e = integral_to_int(c);
     return std::pow(2.0, -c) * x;
 }
 
