@@ -91,13 +91,11 @@ inline bool finite_magnitude(const double ax) { return quiet_less_equal(ax, larg
 #if defined(__GNUC__) || defined(__clang__)
 #define TAVO_COLD __attribute__((noinline, cold))
 #define TAVO_NOINLINE __attribute__((noinline))
-#define TAVO_HOT __attribute__((noinline, hot))
 #define TAVO_ALWAYS_INLINE __attribute__((always_inline)) inline
 #define TAVO_UNLIKELY(c) __builtin_expect(!!(c), 0)
 #else
 #define TAVO_COLD
 #define TAVO_NOINLINE
-#define TAVO_HOT
 #define TAVO_ALWAYS_INLINE inline
 #define TAVO_UNLIKELY(c) (c)
 #endif
@@ -243,12 +241,18 @@ TAVO_ALWAYS_INLINE double split_normal(const double x, const double ax, int *con
 
 // tavo_frexp of a normal or infinite x for a caller in another direction
 // or precision: the common path, between the switch to the default and
-// back.  Only split_rare calls it, but it is marked hot, so that the
-// compiler builds it for speed, as the common path: g++ calls ceil out of
-// line in a function it takes for cold, and on the x87 that call costs
-// more than the rest.  The fraction crosses the switch back through a
-// volatile, so that it is computed before it.
-TAVO_HOT double split_switched(const double x, int *const e) {
+// back.  The fraction crosses the switch back through a volatile, so that
+// it is computed before it.  g++ takes a function that only split_rare
+// calls for cold, and calls ceil out of line there; on the x87, where that
+// call costs more than the rest, the function is marked hot, which g++
+// builds for speed, with ceil in line.  (On x86-64 the hot section's
+// placement made some processes twice as slow, and glibc's ceil is cheap.)
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__i386__) && !defined(__SSE2_MATH__)
+#define TAVO_SWITCHED_SPLIT __attribute__((noinline, hot))
+#else
+#define TAVO_SWITCHED_SPLIT TAVO_NOINLINE
+#endif
+TAVO_SWITCHED_SPLIT double split_switched(const double x, int *const e) {
     Saved saved;
     if (!enter_default(saved)) return split_normal(x, std::fabs(x), e);
     volatile double f = split_normal(x, std::fabs(x), e);
