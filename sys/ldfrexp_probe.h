@@ -35,20 +35,16 @@ inline double to_double(const double v) { return v; }
 #if defined(TAVO_WIDE_EVALUATION)
 // Where doubles are evaluated on the x87 (or m68k) unit, whose precision
 // control may round every result to 24 bits: the probe's base, 1 + 2^-26,
-// is a double no float can hold, and a step of 2^-70 is less than half its
-// ulp at 64 significant bits, so each sum rounds in the unit's own
-// precision, whatever it is, and needs no rounding to double.  To nearest,
-// with 53 or 64 significant bits, both sums round back to the base; upward
-// the sum, downward and toward zero the difference, move by an ulp of that
-// precision; at 24 bits both round to 1.  A sum that the compiler spills to
-// a double on the way is rounded once more, in the same direction, which
-// leaves each of these outcomes as it is.
+// is a double no float can hold, and a step of 2^-54 is a quarter of its
+// ulp.  To nearest, with 53 or 64 significant bits, both sums round back to
+// the base; upward the sum, downward and toward zero the difference, move
+// by an ulp; at 24 bits both round to 1.
 constexpr double probe_base = static_cast<double>(0x1.0000004p0L);
-constexpr double probe_step = static_cast<double>(0x1p-70L);
+constexpr double probe_step = static_cast<double>(0x1p-54L);
 inline bool rounds_to_nearest_in_full() {
     volatile double step = probe_step;
-    const double above = probe_base + step;
-    const double below = probe_base - step;
+    const double above = to_double(probe_base + step);
+    const double below = to_double(probe_base - step);
     return above == probe_base && below == probe_base;
 }
 #else
