@@ -177,7 +177,8 @@ TAVO_COLD double scale_rare(const double x, const int e) {
 
 // The estimate: ceil(log2 |x|), with the logarithm and the quotient each
 // rounded to double.  For finite nonzero x it lies in [-1074, 1024], and is
-// off by at most one next to a power of two.
+// off by at most one next to a power of two, where log is as good as
+// tavo_frexp(3) asks (the argument is in docs/math-library.md).
 inline double estimate(const double ax) {
     return std::ceil(to_double(to_double(std::log(ax)) / ln2));
 }
@@ -197,17 +198,35 @@ inline int integral_to_int(const double c) {
 inline int integral_to_int(const double c) { return static_cast<int>(c); }
 #endif
 
-// The estimate held at 1022, so that the factor 2^-estimate stays a normal
-// double.  For the top binades the scaled value then lies in [1, 4), and
-// normalise halves it at most twice.
+// The estimate brought into [lowest, highest], a NaN to highest, so that
+// its conversion to int is defined and the factor's power stays between
+// -1022 and 1022, whatever log returned.
+inline double within(const double c, const double lowest, const double highest) {
+    return c < highest ? (c > lowest ? c : lowest) : highest;
+}
+
+// The common path's estimate, for a normal x: held at 1022, so that the
+// factor 2^-estimate stays a normal double (for the top binades the scaled
+// value then lies in [1, 4), and normalise halves it at most twice), and at
+// -1022, which no good log passes but at 2^-1022 itself (whose scaled value
+// is then 1, halved once).  One test of |c| keeps the common case in line.
 constexpr double highest_estimate = 1022.0;
-inline double held(const double c) { return c < highest_estimate ? c : highest_estimate; }
+inline double held(const double c) {
+    if (TAVO_UNLIKELY(!(std::fabs(c) < highest_estimate)))
+        return within(c, -highest_estimate, highest_estimate);
+    return c;
+}
 
 // Brings f, within a factor of four of [0.5, 1), into it (at most two
 // halvings or one doubling, all exact), stores the exponent and returns it.
-// An infinite f comes only from an infinite x, which is returned as it is.
+// Every halving and doubling of a finite nonzero f is exact, and the loops
+// end after at most 1024 halvings or 1073 doublings, however far the
+// estimate was off.  An infinite f comes only from an infinite x, which is
+// returned as it is; a zero or infinite f from a finite x only from a math
+// library that is not as good as tavo_frexp(3) asks, and x then comes back
+// as it is, with 0.
 TAVO_COLD double normalise(const double x, double f, int ei, int *const e) {
-    if (!finite_magnitude(std::fabs(f))) {
+    if (!finite_magnitude(std::fabs(f)) || f == 0.0) {
         *e = 0;
         return x;
     }
@@ -268,7 +287,9 @@ TAVO_NOINLINE double split_finite(const double x, int *const e) {
     // estimate of -1024 down) is first made normal by the constant 2^1023,
     // exactly; near the top the estimate is held at 1022 and the halving
     // finishes the job.
-    const int ei = static_cast<int>(held(estimate(std::fabs(x))));
+    // The estimate is held in [-1075, 1022]: -1075 is the lowest a good log
+    // gives (at 2^-1074), and keeps -ei - 1023 at most 52.
+    const int ei = static_cast<int>(within(estimate(std::fabs(x)), -1075.0, highest_estimate));
     const double f = ei < -1022 ? scale(to_double(x * two_to_1023), -ei - 1023) : scale(x, -ei);
     return normalise(x, f, ei, e);
 }

@@ -52,9 +52,10 @@ extern "C" {
  * that range the factor is infinite or zero, so tavo_ldexp(0.5, 1024) is
  * infinity and tavo_ldexp(3.0, -1075) is 0: not a drop-in ldexp.  errno is
  * whatever pow(2, e) leaves.  The flags raised are those of pow and of the
- * one product, and FE_INEXACT may be raised on any call.  The full
- * contract, the caller's floating-point environment included, is in
- * tavo_ldexp(3).
+ * one product, and FE_INEXACT may be raised on any call.  All this holds
+ * only where the math library's pow(2, n) is exact, as tavo_ldexp(3) says
+ * under MATH LIBRARY.  The full contract, the caller's floating-point
+ * environment included, is in tavo_ldexp(3).
  */
 TAVO_LDFREXP_API double tavo_ldexp(const double x, const int e);
 
@@ -62,10 +63,12 @@ TAVO_LDFREXP_API double tavo_ldexp(const double x, const int e);
  * tavo_frexp: splits x into f, returned, and an exponent stored through e,
  * with x == f * 2^*e exactly and 0.5 <= |f| < 1, for every nonzero finite x.
  * e must point to a writable int; it is written once on every call.  Zero of
- * either sign gives +0.0 and 0; an infinity comes back unchanged and a NaN
- * quiet, both with 0.  errno is never changed; FE_INEXACT may be raised on
- * any call, FE_INVALID for a signalling NaN.  The full contract is in
- * tavo_frexp(3).
+ * either sign gives +0.0 and 0: tavo_frexp(-0.0) gives +0.0 and 0, its sign
+ * lost.  An infinity comes back unchanged and a NaN quiet, both with 0.
+ * errno is never changed; FE_INEXACT may be raised on any call, FE_INVALID
+ * for a signalling NaN.  Exactness rests on the math library's log, pow and
+ * ceil being as good as tavo_frexp(3) asks under MATH LIBRARY.  The full
+ * contract is in tavo_frexp(3).
  */
 TAVO_LDFREXP_API double tavo_frexp(const double x, int *const e);
 

@@ -58,6 +58,13 @@
 //   double-precision FPU (GCC, clang)
 //   MIPS with hardware floating point  ldfrexp_env_mips.h: FCSR
 //   (GCC, clang)
+//   s390x (GCC, clang)                 ldfrexp_env_s390x.h: the FPC
+//   64-bit SPARC with hardware         ldfrexp_env_sparc.h: the FSR
+//   floating point (GCC, clang)
+//   PowerPC with floating-point        ldfrexp_env_powerpc.h: the FPSCR
+//   registers (GCC, clang)
+//   RISC-V with double-precision       ldfrexp_env_riscv.h: fcsr
+//   hardware (GCC, clang)
 //   anything else with a rounding      ldfrexp_env_fenv.h: the direction
 //   direction but to nearest           alone, through fesetround
 //   the rest (no direction to set)     ldfrexp_env_none.h: nothing
@@ -68,6 +75,18 @@
 #include "ldfrexp_env_arm.h"
 #elif (defined(__GNUC__) || defined(__clang__)) && defined(__mips__) && defined(__mips_hard_float)
 #include "ldfrexp_env_mips.h"
+#elif (defined(__GNUC__) || defined(__clang__)) && defined(__s390x__)
+#include "ldfrexp_env_s390x.h"
+#elif (defined(__GNUC__) || defined(__clang__)) && defined(__sparc__) && defined(__arch64__) && \
+    !defined(__sparc_soft_float__) && !defined(_SOFT_FLOAT)
+#include "ldfrexp_env_sparc.h"
+#elif (defined(__GNUC__) || defined(__clang__)) &&                               \
+    (defined(__powerpc__) || defined(__powerpc64__)) && !defined(_SOFT_FLOAT) && \
+    !defined(__NO_FPRS__)
+#include "ldfrexp_env_powerpc.h"
+#elif (defined(__GNUC__) || defined(__clang__)) && defined(__riscv) && defined(__riscv_flen) && \
+    __riscv_flen >= 64
+#include "ldfrexp_env_riscv.h"
 #elif defined(FE_UPWARD) || defined(FE_DOWNWARD) || defined(FE_TOWARDZERO)
 #include "ldfrexp_env_fenv.h"
 #else

@@ -2,8 +2,9 @@
 // tavo ldfrexp, private: the interface of ldfrexp_env.h for a unit whose
 // controls are in one register, beside status bits that the arithmetic
 // changes.  A template, not a unit: it is included by the header of such
-// a unit alone (ldfrexp_env_arm.h, ldfrexp_env_mips.h), which defines
-// TAVO_ENV_REGISTER_UNIT first, after it has defined:
+// a unit alone (ldfrexp_env_arm.h, ldfrexp_env_mips.h, ldfrexp_env_s390x.h,
+// ldfrexp_env_sparc.h, ldfrexp_env_powerpc.h, ldfrexp_env_riscv.h), which
+// defines TAVO_ENV_REGISTER_UNIT first, after it has defined:
 //   control_word                      the register's type
 //   control_word read_control()       and void write_control(control_word)
 //   control_status                    the bits left as they are (flags,
@@ -11,7 +12,8 @@
 //   control_rounding, control_flush   the rounding field and the flush
 //                                     controls, all clear by default
 // Under the caller's flush a product of a subnormal factor is made without
-// it: Arm's flushes operands too, and would take the factor for zero.
+// it: Arm's flushes operands too (so may SPARC's NS and PowerPC's NI), and
+// would take the factor for zero.
 
 #ifndef TAVO_SYS_LDFREXP_ENV_REGISTER_H
 #define TAVO_SYS_LDFREXP_ENV_REGISTER_H

@@ -7,6 +7,7 @@
    seed; tavo_frexp of each, and tavo_ldexp of each by the powers that take
    it to the edges of the range, where products are inexact, overflow or
    underflow.
+   First, what the routines need of the math library (math_library_check.h).
    Given 24, 53 or 64, it sets the x87's precision field to that many bits
    around each call (where there is an x87), as a caller may have it. */
 #include <tavo/sys/ldfrexp.h>
@@ -19,6 +20,7 @@
 
 #include "fp_registers.h"
 #include "ieee_reference.h"
+#include "math_library_check.h"
 #include "platform_probe.h"
 
 static long failures = 0;
@@ -155,6 +157,9 @@ int main(int argc, char **argv) {
         printf("x87 precision: %s bits\n", argv[1]);
     }
     printf("%s\n", tavo_probe_summary(summary, sizeof summary, directions, n));
+    /* What the routines need of the math library, as the GoogleTest suite
+       checks it (MathLibrary.*). */
+    failures += tavo_mathlib_check_pow() + tavo_mathlib_check_estimate();
     /* Every direction accepted, with a reference that rounds as the
        arithmetic then does: where a direction is accepted but ignored, the
        routines must still give the answers to nearest, and put it back. */

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # docs/<page>.md is what mandoc -T markdown makes of man/<page>, below one
 # licence line; a page changed without its rendering fails here.
-#   cmake -DMANDOC=<mandoc> -DSRC=<repository> -DPAGES=<page>|<page> [-DUPDATE=ON]
+#   cmake -DMANDOC=<mandoc> -DSRC=<repository> "-DPAGES=<page>|<page>" [-DUPDATE=ON]
 #         -P check_markdown_pages.cmake
 # With -DUPDATE=ON it writes the renderings instead.
 cmake_minimum_required(VERSION 3.25)
@@ -29,5 +29,5 @@ foreach(page IN LISTS pages)
 endforeach()
 if(stale)
   message(FATAL_ERROR "stale:${stale}; regenerate with\n  cmake -DMANDOC=${MANDOC} -DSRC=${SRC} "
-    "-DPAGES=${PAGES} -DUPDATE=ON -P tests/check_markdown_pages.cmake")
+    "\"-DPAGES=${PAGES}\" -DUPDATE=ON -P tests/check_markdown_pages.cmake")
 endif()

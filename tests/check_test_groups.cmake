@@ -21,7 +21,8 @@ set(groups
   "the copy of sys/ for i686|g++-i686-linux-gnu|TAVO_I686_CXX"
   "pkg-config consumers|pkgconf|TAVO_PKG_CONFIG"
   "Meson consumers|meson|TAVO_MESON"
-  "FetchContent from a clone|git|TAVO_GIT")
+  "FetchContent from a clone|git|TAVO_GIT"
+  "the estimate's bound, proved by gappa|gappa|TAVO_GAPPA")
 
 # configure(OUT OPTIONS...): the summary's lines of one configuration.
 function(configure out)

@@ -5,9 +5,11 @@
    on (a subnormal product comes out as zero), then checks a table of
    answers, bit for bit, each of which is a normal double, an infinity or a
    zero, and that the control register comes back from each call.  Where
-   the start-up code turned nothing on, or turned on a control that
-   fp_registers.h does not cover (MIPS's FS bit, Alpha's), it says so and
-   exits with 77, which ctest counts as skipped. */
+   the code set a flush control that does nothing to the arithmetic here
+   (SPARC's NS under qemu-sparc64), the same table is checked, with the
+   control left on.  Where it turned nothing on, or turned on a control
+   that fp_registers.h does not cover (Alpha's), it says so and exits with
+   77, which ctest counts as skipped. */
 #include <tavo/sys/ldfrexp.h>
 
 #include <float.h>
@@ -88,23 +90,32 @@ int main(void) {
     volatile double product = smallest_normal * half;
     const double flushed = product;
     const int operands_flushed = tavo_fpreg_flushes_operands();
+    const uint64_t flush_set =
+        tavo_fpreg_control() &
+        tavo_fpreg_flush_bits(TAVO_FPREG_FTZ | TAVO_FPREG_DAZ | TAVO_FPREG_FZ);
     char buf[TAVO_REF_HEX_SIZE];
     size_t i;
-    if (!tavo_fpreg_flushes_results()) {
+    if (!tavo_fpreg_flushes_results() && flush_set == 0) {
         printf("skipped: the fast-math start-up code left subnormals on (0x1p-1022 * 0.5 = %s)\n",
                tavo_ref_hex(buf, &flushed));
         return 77;
     }
-    if (tavo_fpreg_flush_controls() == 0) {
+    if (!tavo_fpreg_flushes_results()) {
+        printf(
+            "the fast-math start-up code set %s's flush control %#llx, under which 0x1p-1022 *"
+            " 0.5 = %s here: the answers must be exact\n",
+            tavo_fpreg_control_name(), (unsigned long long)flush_set, tavo_ref_hex(buf, &flushed));
+    } else if (tavo_fpreg_flush_controls() == 0) {
         printf(
             "skipped: the fast-math start-up code turned flush-to-zero on (0x1p-1022 * 0.5 = %s),"
             " through a control that fp_registers.h does not know here\n",
             tavo_ref_hex(buf, &flushed));
         return 77;
+    } else {
+        printf("flush-to-zero is on: 0x1p-1022 * 0.5 = %s; subnormal operands %s; %s %#llx\n",
+               tavo_ref_hex(buf, &flushed), operands_flushed ? "count as zero" : "kept",
+               tavo_fpreg_control_name(), (unsigned long long)tavo_fpreg_control());
     }
-    printf("flush-to-zero is on: 0x1p-1022 * 0.5 = %s; subnormal operands %s; %s %#llx\n",
-           tavo_ref_hex(buf, &flushed), operands_flushed ? "count as zero" : "kept",
-           tavo_fpreg_control_name(), (unsigned long long)tavo_fpreg_control());
     for (i = 0; i < sizeof rows / sizeof rows[0]; ++i) check(&rows[i]);
     /* A subnormal x: exact where subnormal operands are kept, and +0 with
        exponent 0 where they count as zero. */

@@ -544,6 +544,54 @@ INSTANTIATE_TEST_SUITE_P(Modes, FlushToZero,
                                     std::get<1>(info.param).name;
                          });
 
+// --- Rounding modes beyond the four ----------------------------------------------------
+// s390x's FPC may hold mode 7 (round to prepare for shorter precision,
+// round to odd) and RISC-V's frm 4 (to nearest, ties away from zero), which
+// fesetround can neither set nor put back.  tavo_frexp is exact in them;
+// tavo_ldexp forms its factor to nearest and rounds its product in the
+// caller's mode.  The register must come back bit for bit.
+
+struct OtherMode {
+    const char* name;
+    std::uint64_t field;  // the rounding field's bits
+    std::uint64_t mode;   // the mode's value in them
+    R rounding;
+};
+const OtherMode other_modes[] = {
+#if defined(TAVO_FPREG_S390X)
+    {"FPC mode 7, round to prepare for shorter precision", TAVO_FPREG_FPC_ROUNDING,
+     TAVO_FPREG_FPC_PREPARE_SHORTER, R::to_odd},
+#elif defined(TAVO_FPREG_RISCV)
+    {"frm 4, to nearest with ties away", std::uint64_t{7} << TAVO_FPREG_RISCV_FRM_SHIFT,
+     std::uint64_t{TAVO_FPREG_RISCV_TIES_AWAY} << TAVO_FPREG_RISCV_FRM_SHIFT, R::ties_away},
+#endif
+    {nullptr, 0, 0, R::nearest},
+};
+
+TEST(Registers, RoundingModesBeyondTheFour) {
+    int ran = 0;
+    for (const OtherMode& m : other_modes) {
+        if (m.name == nullptr) continue;
+        Registers state = registers_now();
+        state.control = (state.control & ~m.field) | m.mode;
+        // The mode must be in force and round as the reference does: a sum
+        // that only this mode rounds so.
+        volatile double probe_sum = 0.0;
+        {
+            const InState in(state);
+            volatile double two = 2.0, tie = 0x1p-52, quarter = 0x1p-53;
+            probe_sum = m.rounding == R::to_odd ? two + quarter : two + tie;
+        }
+        const double got = probe_sum;
+        ASSERT_EQ(ref::bits(got), ref::bits(0x1.0000000000001p1))
+            << m.name << ": 2 + " << (m.rounding == R::to_odd ? "2^-53" : "2^-52") << " = "
+            << ref::hex(got) << " in it";
+        ++ran;
+        expect_sweep_in(state, m.rounding, Flushing{}, m.name);
+    }
+    if (ran == 0) GTEST_SKIP() << "no rounding mode beyond the four here";
+}
+
 // --- The x87's precision control --------------------------------------------------
 // Where doubles are evaluated on the x87, a caller may have set its
 // precision field to 24, 53 or 64 bits; the answers must be exact in each,

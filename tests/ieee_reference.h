@@ -83,12 +83,18 @@ TAVO_REF_INLINE struct tavo_ref_decoded tavo_ref_decode(const double *v) {
     return d;
 }
 
-// The four IEEE rounding directions.
+// The four IEEE rounding directions, and two modes some units have beside
+// them: to nearest with ties away from zero (RISC-V's frm 4), and round to
+// odd (s390x's FPC mode 7, round to prepare for shorter precision: toward
+// zero, then the last bit set where the result is inexact; an overflow
+// gives the largest finite double).
 enum tavo_ref_rounding {
     TAVO_REF_NEAREST,
     TAVO_REF_UPWARD,
     TAVO_REF_DOWNWARD,
-    TAVO_REF_TOWARD_ZERO
+    TAVO_REF_TOWARD_ZERO,
+    TAVO_REF_TIES_AWAY,
+    TAVO_REF_TO_ODD
 };
 
 // Whether a value of the given sign that lies strictly between two doubles
@@ -116,16 +122,19 @@ TAVO_REF_INLINE double tavo_ref_round_to_double(int negative, uint64_t m, int k,
     shift = top - 52;
     if (-1074 - k > shift) shift = -1074 - k;
     if (shift >= 64) {  // below half the smallest subnormal, and not zero
-        return tavo_ref_from_bits(s | (tavo_ref_away_from_zero(r, negative) ? 1 : 0));
+        return tavo_ref_from_bits(
+            s | (tavo_ref_away_from_zero(r, negative) || r == TAVO_REF_TO_ODD ? 1 : 0));
     }
     if (shift > 0) {
         const uint64_t kept = m >> shift;
         const uint64_t rest = m & ((UINT64_C(1) << shift) - 1);
         const uint64_t halfway = UINT64_C(1) << (shift - 1);
-        const int up = r == TAVO_REF_NEAREST ? rest > halfway || (rest == halfway && (kept & 1))
-                                             : rest != 0 && tavo_ref_away_from_zero(r, negative);
+        int up = rest != 0 && tavo_ref_away_from_zero(r, negative);
+        if (r == TAVO_REF_NEAREST) up = rest > halfway || (rest == halfway && (kept & 1));
+        if (r == TAVO_REF_TIES_AWAY) up = rest >= halfway;
         m = kept;
         if (up) ++m;
+        if (r == TAVO_REF_TO_ODD && rest != 0) m |= 1;
         k += shift;
         if (m == (UINT64_C(1) << 53)) {
             m >>= 1;
@@ -135,7 +144,8 @@ TAVO_REF_INLINE double tavo_ref_round_to_double(int negative, uint64_t m, int k,
     if (m == 0) return tavo_ref_from_bits(s);
     if (m < TAVO_REF_HIDDEN) return tavo_ref_from_bits(s | m);  // subnormal: k == -1074
     if (k + 52 > 1023) {
-        const int to_infinity = r == TAVO_REF_NEAREST || tavo_ref_away_from_zero(r, negative);
+        const int to_infinity = r == TAVO_REF_NEAREST || r == TAVO_REF_TIES_AWAY ||
+                                tavo_ref_away_from_zero(r, negative);
         return tavo_ref_from_bits(s | (to_infinity ? TAVO_REF_INFINITY : TAVO_REF_INFINITY - 1));
     }
     return tavo_ref_from_bits(s | ((uint64_t)(k + 1075) << 52) | (m & TAVO_REF_FRAC_MASK));
@@ -288,12 +298,15 @@ inline Decoded decode(double v) {
     return {d.negative != 0, d.m, d.k};
 }
 
-// The four IEEE rounding directions, in the core's order.
+// The four IEEE rounding directions and the two other modes, in the core's
+// order.
 enum class Rounding {
     nearest = TAVO_REF_NEAREST,
     upward = TAVO_REF_UPWARD,
     downward = TAVO_REF_DOWNWARD,
-    toward_zero = TAVO_REF_TOWARD_ZERO
+    toward_zero = TAVO_REF_TOWARD_ZERO,
+    ties_away = TAVO_REF_TIES_AWAY,
+    to_odd = TAVO_REF_TO_ODD
 };
 
 // sign * m * 2^k rounded to a double in direction r, for any m < 2^63 and

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ieee_reference.h"
+#include "math_library_check.h"
 #include "platform_probe.h"
 #include "test_inputs.h"
 
@@ -57,35 +58,15 @@ TEST(Platform, RoundingDirections) {
 
 // --- What the routines take from the math library ----------------------------
 // If these fail, the platform's pow or log does not give what the routines
-// are built on, and the failures further down follow from that.
+// are built on (tavo_frexp(3), MATH LIBRARY), and the failures further down
+// follow from that.  The checks are shared with the C sweep and the
+// fault-injection test (math_library_check.h).
 
 TEST(MathLibrary, PowOfTwoIsExactInRangeInfiniteAboveZeroBelow) {
-    volatile double two = 2.0;  // not a constant, so pow stays a call of pow
-    int failures = 0;
-    for (int n = -1100; n <= 1100; ++n) {
-        const double got = std::pow(two, static_cast<double>(n));
-        const double want = n > 1023 ? inf : n < -1074 ? 0.0 : ref::pow2(n);
-        if (!ref::same(got, want)) {
-            ADD_FAILURE() << "this platform's pow(2, " << n << ") = " << ref::hex(got) << ", not "
-                          << ref::hex(want);
-            if (++failures == 20) return;
-        }
-    }
+    EXPECT_EQ(tavo_mathlib_check_pow(), 0);
 }
 
-TEST(MathLibrary, LogOfAPowerOfTwoGivesAnEstimateWithinOne) {
-    int failures = 0;
-    for (int k = -1074; k <= 1023; ++k) {
-        volatile double x = ref::pow2(k);
-        const double lg = std::log(x);
-        const double est = std::ceil(lg / 0.6931471805599453);
-        if (!(est >= k - 1 && est <= k + 1)) {
-            ADD_FAILURE() << "this platform's log(" << ref::hex(x) << ") = " << ref::hex(lg)
-                          << " gives the estimate " << est << " for 2^" << k;
-            if (++failures == 20) return;
-        }
-    }
-}
+TEST(MathLibrary, EstimateIsWithinOneInEveryBinade) { EXPECT_EQ(tavo_mathlib_check_estimate(), 0); }
 
 // --- The documented cases, one row each ----------------------------------
 
@@ -399,8 +380,9 @@ TEST_P(SideEffects, LdexpLeavesErrnoAsPowOfTwoAloneDoes) {
     std::vector<int> pow_leaves;
     volatile double two = 2.0;
     for (const int n : powers) {
-        // The power is made before errno is set: clang 16 for ppc64el lost
-        // the store to errno when the conversion came between the two.
+        // The power is made before errno is set: a compiler has lost the
+        // store to errno when the conversion came between the two
+        // (docs/platforms.md, "Compiler faults the tests work around").
         volatile double power = static_cast<double>(n);
         errno = sentinel;
         volatile double factor = std::pow(two, power);
@@ -535,7 +517,8 @@ TEST_P(SideEffects, RaisesTheFlagsItsResultCallsFor) {
     const bool snan_raises = probe::invalid_flag_works();
     // And only where this build's calls hand one to a function as it is: on
     // the x87 a compiler may copy the argument through a register, which
-    // quiets it (clang 16 for i686 does), and the library never sees one.
+    // quiets it (docs/platforms.md, "Compiler faults the tests work
+    // around"), and the library never sees one.
     // Each NaN row is first handed, the same way, to a function that reads
     // what it got.
     bool snan_delivered = true;

@@ -65,6 +65,10 @@ TAVO_REF_INLINE const char* tavo_probe_rounding_name(enum tavo_ref_rounding r) {
             return "downward";
         case TAVO_REF_TOWARD_ZERO:
             return "toward_zero";
+        case TAVO_REF_TIES_AWAY:
+            return "ties_away";
+        case TAVO_REF_TO_ODD:
+            return "to_odd";
     }
     return "?";
 }

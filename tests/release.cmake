@@ -14,6 +14,9 @@ if(TAVO_MANDOC)
   add_test(NAME man_pages_markdown_current
     COMMAND ${CMAKE_COMMAND} -DMANDOC=${TAVO_MANDOC} -DSRC=${PROJECT_SOURCE_DIR}
             "-DPAGES=tavo_ldexp.3|tavo_frexp.3" -P ${CMAKE_CURRENT_SOURCE_DIR}/check_markdown_pages.cmake)
+  add_test(NAME man_pages_markdown_hint
+    COMMAND ${CMAKE_COMMAND} -DMANDOC=${TAVO_MANDOC} -DSRC=${PROJECT_SOURCE_DIR}
+            -DWORK=${CMAKE_CURRENT_BINARY_DIR}/markdown_hint -P ${CMAKE_CURRENT_SOURCE_DIR}/check_markdown_hint.cmake)
 endif()
 
 # This build, installed: its version everywhere, the package's version
