@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What tavo's routines cost at the least: the work a correct result needs
-// (their estimate and scaling step, the exponent stored, the product
-// rounded to double where doubles are evaluated wider), with nothing
+// (their estimate and scaling step, the exponent stored, and where doubles
+// are evaluated wider the estimate's logarithm and quotient and
+// tavo_ldexp's product rounded to double), with nothing
 // around it, each behind one out-of-line call.  The _switched forms add the
 // cheapest save, switch to nearest and restore of the controls that the
 // routines switch for a caller in another direction.
