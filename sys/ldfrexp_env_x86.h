@@ -28,9 +28,12 @@
 
 #include "ldfrexp_probe.h"
 
-// x86-64 whose doubles are evaluated on SSE alone (not -mfpmath=387 or
-// sse+387, which may put any of them on the x87).
-#if defined(__x86_64__) && defined(__SSE2_MATH__) && !defined(TAVO_WIDE_EVALUATION)
+// x86-64 whose doubles are evaluated on SSE alone (not GCC's -mfpmath=387
+// or sse+387, which may put any of them on the x87).  clang has neither
+// option on x86-64, but clang 15 gives FLT_EVAL_METHOD as -1 under
+// -freciprocal-math and its kin, which is not a wide evaluation.
+#if defined(__x86_64__) && defined(__SSE2_MATH__) && \
+    (!defined(TAVO_WIDE_EVALUATION) || defined(__clang__))
 #define TAVO_X86_SSE_ONLY 1
 #endif
 #if defined(TAVO_X86_SSE_ONLY) && defined(__GLIBC__)
@@ -112,8 +115,15 @@ inline bool x87_enter(unsigned& cw) {
     write_x87((cw & ~(x87_rounding | x87_precision)) | x87_precision);
     return true;
 }
-// Any product is spoilt at 24 bits.
+// Where doubles are evaluated on the x87, any product is spoilt at 24
+// bits.  On x86-64 whose doubles run on SSE the x87 is switched for the
+// math library alone: the product is made on SSE, which the x87's
+// precision does not reach, so it is made as the caller's own would be.
+#if defined(TAVO_X86_SSE_ONLY)
+inline bool x87_spoils(unsigned) { return false; }
+#else
 inline bool x87_spoils(const unsigned cw) { return (cw & x87_53_bits) == 0; }
+#endif
 inline void x87_use_direction(const unsigned cw) {
     write_x87((read_x87() & ~x87_rounding) | (cw & x87_rounding));
 }

@@ -21,6 +21,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 include(${CMAKE_CURRENT_LIST_DIR}/consumers/run.cmake)
+build_jobs(jobs)
 
 if(NOT ABIDW OR NOT BASELINE OR NOT WORK OR (NOT LIB AND NOT SRC) OR (NOT WRITE AND NOT ABIDIFF))
   message(FATAL_ERROR "usage: see the head of abi_check.cmake")
@@ -48,7 +49,7 @@ if(WRITE OR NOT LIB)
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_SHARED_LIBS=ON -DBUILD_TESTING=OFF
       -DTAVO_BUILD_EXAMPLES=OFF -DTAVO_BUILD_BENCH=OFF -DTAVO_INSTALL=OFF
       "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=${SRC}=.")
-  run(${CMAKE_COMMAND} --build ${bin} --config RelWithDebInfo -j 4)
+  run(${CMAKE_COMMAND} --build ${bin} --config RelWithDebInfo ${jobs})
   file(GLOB_RECURSE LIB "${bin}/${soname}")
   list(LENGTH LIB n)
   if(NOT n EQUAL 1)

@@ -22,7 +22,8 @@ set(groups
   "pkg-config consumers|pkgconf|TAVO_PKG_CONFIG"
   "Meson consumers|meson|TAVO_MESON"
   "FetchContent from a clone|git|TAVO_GIT"
-  "the estimate's bound, proved by gappa|gappa|TAVO_GAPPA")
+  "the estimate's bound, proved by gappa|gappa|TAVO_GAPPA"
+  "CI's apt source, from the machine's apt sources|apt|TAVO_APT_GET")
 
 # configure(OUT OPTIONS...): the summary's lines of one configuration.
 function(configure out)

@@ -181,7 +181,7 @@ Want wanted(const Call& c, R r, Flushing f) {
             unwritten,
             as_zero ? ref::ldexp_factor_first(zero_of_sign(c.x), c.n, r) : value,
             unwritten,
-            f.any() && inputs::below_the_normals(c.x, c.n),
+            f.any() && ref::below_the_normals(c.x, c.n),
             c.n >= -1074 && c.n <= 1023};
 }
 
@@ -401,9 +401,11 @@ TEST_P(FlushToZero, RaisesOnlyTheFlagsItsHeaderAllows) {
 // caller's own multiplication of x by the exact factor 2^e would be, flush
 // and all, but where the caller's operand flush (x86's DAZ, Arm's FZ) would
 // take a subnormal factor for zero: that product is made in the caller's
-// direction without flush.  Each row runs where its flush controls exist and
-// act on double arithmetic (on i686 MXCSR's do not reach the x87), in its
-// direction where that is in effect.
+// direction without flush.  MIPS's FS counts as such a flush, even where it
+// flushes results alone (under qemu 10), so the FZ rows hold there too.  Each
+// row runs where its flush controls exist and act on double arithmetic (on
+// i686 MXCSR's do not reach the x87), in its direction where that is in
+// effect.
 
 struct PinnedRow {
     unsigned controls;  // TAVO_FPREG_ bits
@@ -470,59 +472,147 @@ TEST(FlushPinned, LdexpGivesTheAnswerOfItsFlushRule) {
     if (ran == 0) GTEST_SKIP() << "no flush control here acts on double arithmetic";
 }
 
-// The x87 at 24 bits with MXCSR's flush-to-zero, to nearest.  Where the x87
-// is switched (i686, mingw-w64, musl), its reduced precision sends the
-// product to be made with full precision and no flush; with glibc on
-// x86-64, where doubles and the math library run on SSE alone (not built
-// with -mfpmath=387 or sse+387), the x87 is not read, and MXCSR's flush
-// applies as in the caller's own product.
+// The x87 at 24 bits with MXCSR's flush-to-zero, to nearest.  Where
+// doubles are evaluated on the x87 (i686, x86-64 built with -mfpmath=387 or
+// sse+387), its reduced precision is seen and the product is made with full
+// precision and no flush, whatever the factor.  Where they run on SSE
+// (x86-64 otherwise: glibc, mingw-w64, musl), the product is made on SSE,
+// which the x87's precision does not reach, and MXCSR's flush applies as in
+// the caller's own product: to a subnormal factor's product as to a normal
+// one's.
 TEST(FlushPinned, X87PrecisionWithMxcsrFlush) {
     if (!have_x87 || !have_control) GTEST_SKIP() << "no x87 and SSE units here";
     const probe::Direction* d = direction_in_effect(R::nearest);
     ASSERT_NE(d, nullptr);
-#if defined(__x86_64__) && defined(__GLIBC__) && defined(__SSE2_MATH__) && FLT_EVAL_METHOD == 0
-    const double want = 0.0;
+#if defined(__x86_64__) && defined(__SSE2_MATH__) && FLT_EVAL_METHOD == 0
+    constexpr bool on_sse = true;
 #else
-    const double want = 0x1p-1040;
+    constexpr bool on_sse = false;
 #endif
+    const struct {
+        double x;
+        int n;
+        double on_x87;  // bit for bit
+    } rows[] = {{0x1p10, -1050, 0x1p-1040}, {0x1.0000000000002p-465, -610, 0x1p-1074}};
     Registers state = registers_now();
     state.x87 = (state.x87 & ~TAVO_FPREG_X87_PRECISION_MASK) | TAVO_FPREG_X87_PRECISION_24;
     state.control = (state.control & ~every_flush_bit) | tavo_fpreg_flush_bits(TAVO_FPREG_FTZ);
-    const Outcome o = call_in(state, Call{Op::ldexp, 0x1p10, -1050});
-    EXPECT_EQ(ref::bits(o.value), ref::bits(want))
-        << "tavo_ldexp(0x1p10, -1050) x87 24 bits, MXCSR ftz = " << ref::hex(o.value) << ", want "
+    for (const auto& row : rows) {
+        const double want = on_sse ? 0.0 : row.on_x87;
+        const Outcome o = call_in(state, Call{Op::ldexp, row.x, row.n});
+        EXPECT_EQ(ref::bits(o.value), ref::bits(want))
+            << "tavo_ldexp(" << ref::hex(row.x) << ", " << row.n
+            << ") x87 24 bits, MXCSR ftz = " << ref::hex(o.value) << ", want " << ref::hex(want);
+        EXPECT_TRUE(kept(state, o.after)) << changes(state, o.after);
+    }
+}
+
+// x86-64 built with -mfpmath=387: the library's products are made on the
+// x87, which has no flush, so MXCSR's FTZ and DAZ, which an SSE caller's
+// own arithmetic would apply, do not reach them; a subnormal x is not taken
+// for zero.  Built with sse+387 the products are made on SSE, and both
+// apply as in the SSE build.  MXCSR comes back as set either way.
+TEST(FlushPinned, MxcsrFlushWithDoublesOnTheX87) {
+#if defined(__x86_64__) && defined(TAVO_FPREG_X86) && FLT_EVAL_METHOD != 0
+#if defined(__SSE2_MATH__)
+    constexpr bool applied = true;  // sse+387
+#else
+    constexpr bool applied = false;  // 387
+#endif
+    Registers ftz = registers_now();
+    ftz.control = (ftz.control & ~every_flush_bit) | tavo_fpreg_flush_bits(TAVO_FPREG_FTZ);
+    Registers daz = ftz;
+    daz.control = (daz.control & ~every_flush_bit) | tavo_fpreg_flush_bits(TAVO_FPREG_DAZ);
+    const Outcome l = call_in(ftz, Call{Op::ldexp, 0x1p10, -1050});
+    const double want_l = applied ? 0.0 : 0x1p-1040;
+    EXPECT_EQ(ref::bits(l.value), ref::bits(want_l))
+        << "tavo_ldexp(0x1p10, -1050) MXCSR ftz = " << ref::hex(l.value) << ", want "
+        << ref::hex(want_l);
+    EXPECT_TRUE(kept(ftz, l.after)) << changes(ftz, l.after);
+    const Outcome f = call_in(daz, Call{Op::frexp, 0x1p-1074, 0});
+    const ref::Split want_f = applied ? ref::Split{0.0, 0} : ref::Split{0.5, -1073};
+    EXPECT_TRUE(ref::bits(f.value) == ref::bits(want_f.f) && f.e == want_f.e)
+        << "tavo_frexp(0x1p-1074) MXCSR daz = " << ref::hex(f.value) << " exp " << f.e << ", want "
+        << ref::hex(want_f.f) << " exp " << want_f.e;
+    EXPECT_TRUE(kept(daz, f.after)) << changes(daz, f.after);
+#else
+    GTEST_SKIP() << "not x86-64 with doubles evaluated on the x87";
+#endif
+}
+
+// x86's denormal flag, where the C library counts it among FE_ALL_EXCEPT
+// (mingw-w64's FE_DENORMAL, musl's bit 0x02).  Where doubles are evaluated
+// on the x87, a product of a normal x and a normal factor that rounds to a
+// subnormal double raises it too, beside FE_UNDERFLOW and FE_INEXACT: the
+// x87 loads the narrowed subnormal double back.  On SSE it is raised for a
+// subnormal x or factor alone.
+TEST(FlushPinned, X87DenormalFlagForASubnormalResult) {
+#if defined(TAVO_FPREG_X86) && defined(FE_ALL_EXCEPT) && (FE_ALL_EXCEPT & 0x02)
+    constexpr int denormal = 0x02;
+    const double x = -0x1.e5c1e03b99d8ap-1022;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile double result = tavo_ldexp(x, -51);
+    const int raised = std::fetestexcept(FE_ALL_EXCEPT);
+    const double got = result;
+    const double want = ref::ldexp_factor_first(x, -51, R::nearest);
+    EXPECT_EQ(ref::bits(got), ref::bits(want))
+        << "tavo_ldexp(" << ref::hex(x) << ", -51) = " << ref::hex(got) << ", want "
         << ref::hex(want);
-    EXPECT_TRUE(kept(state, o.after)) << changes(state, o.after);
+    EXPECT_EQ((raised & denormal) != 0, TAVO_FPREG_X87_DOUBLES != 0)
+        << "tavo_ldexp(" << ref::hex(x) << ", -51) raised " << probe::flag_names(raised)
+        << (TAVO_FPREG_X87_DOUBLES ? ": the x87 raises the denormal flag"
+                                   : ": SSE raises no denormal flag");
+#else
+    GTEST_SKIP() << "no denormal flag in FE_ALL_EXCEPT here";
+#endif
 }
 
 // AArch64's alternate floating-point behaviour (FEAT_AFP): FPCR's FIZ (bit
 // 0) flushes subnormal operands to zero, and AH (bit 1) changes how flushing
-// and NaNs are handled.  Where the processor has them (the bits read back
-// set), a subnormal factor must survive either, the normal product of a
-// normal x stay exact, and FPCR come back bit for bit.
+// and NaNs are handled: with AH set, FZ flushes results alone, as x86's FTZ
+// does.  Where the processor has them (the bits read back set), a subnormal
+// factor must survive any of them, the normal product of a normal x stay
+// exact, and FPCR come back bit for bit.  Any of FZ, FIZ and AH sends a
+// product of a subnormal factor to be made without flush, even where the
+// bits set flush results alone (FZ with AH, FIZ clear) and the caller's own
+// product would be flushed; a product of a normal factor is the caller's
+// own, flushed where FZ flushes results.
 TEST(FlushPinned, ArmAlternateHandlingBits) {
 #if defined(TAVO_FPREG_AARCH64)
-    constexpr std::uint64_t fiz = 1u, ah = 2u;
+    constexpr std::uint64_t fiz = 1u, ah = 2u, fz = TAVO_FPREG_ARM_FZ;
     const Registers start = registers_now();
     tavo_fpreg_set_control(start.control | fiz | ah);
     const bool have_afp = (tavo_fpreg_control() & (fiz | ah)) == (fiz | ah);
     set_registers(start);
     if (!have_afp) GTEST_SKIP() << "FPCR's FIZ and AH read back clear: no FEAT_AFP here";
-    const std::uint64_t sets[] = {fiz, ah, fiz | ah, fiz | ah | TAVO_FPREG_ARM_FZ};
-    const struct {
+    const std::uint64_t sets[] = {fiz, ah, fiz | ah, fiz | ah | fz, fz | ah};
+    struct Row {
         double x;
         int n;
-        double want;
-    } rows[] = {{0x1p100, -1050, 0x1p-950}, {-0x1p100, -1074, -0x1p-974}, {0.75, -1, 0.375}};
+        double want;  // bit for bit
+        double want_if_results_flushed;
+    };
+    const Row rows[] = {
+        {0x1p100, -1050, 0x1p-950, 0x1p-950},
+        {-0x1p100, -1074, -0x1p-974, -0x1p-974},
+        {0.75, -1, 0.375, 0.375},
+        // A subnormal product of a subnormal factor: made without flush.
+        {0x1p10, -1050, 0x1p-1040, 0x1p-1040},
+        {-0x1p-1, -1073, -0x1p-1074, -0x1p-1074},
+        // A subnormal product of a normal factor: the caller's own.
+        {0x1p-1000, -30, 0x1p-1030, 0.0},
+    };
     for (const std::uint64_t bits : sets) {
         Registers state = start;
-        state.control = (start.control & ~every_flush_bit) | bits;
-        for (const auto& row : rows) {
+        state.control = (start.control & ~every_flush_bit & ~(fiz | ah)) | bits;
+        const bool results_flushed = (bits & fz) != 0;
+        for (const Row& row : rows) {
+            const double want = results_flushed ? row.want_if_results_flushed : row.want;
             const Outcome o = call_in(state, Call{Op::ldexp, row.x, row.n});
-            EXPECT_EQ(ref::bits(o.value), ref::bits(row.want))
+            EXPECT_EQ(ref::bits(o.value), ref::bits(want))
                 << "tavo_ldexp(" << ref::hex(row.x) << ", " << row.n << ") FPCR "
                 << hex_word(state.control) << " = " << ref::hex(o.value) << ", want "
-                << ref::hex(row.want);
+                << ref::hex(want);
             EXPECT_TRUE(kept(state, o.after)) << changes(state, o.after);
         }
         const Outcome o = call_in(state, Call{Op::frexp, 0x1.8p-1000, 0});
@@ -673,19 +763,6 @@ const Apart units_apart[] = {
      0},
 };
 
-R x86_rounding(const unsigned field) {
-    switch (field) {
-        case TAVO_FPREG_X86_DOWNWARD:
-            return R::downward;
-        case TAVO_FPREG_X86_UPWARD:
-            return R::upward;
-        case TAVO_FPREG_X86_TOWARD_ZERO:
-            return R::toward_zero;
-        default:
-            return R::nearest;
-    }
-}
-
 TEST(UnitsApart, EachAnswerIsOneUnitsAndBothRegistersComeBack) {
     if (!have_x87 || !have_control) GTEST_SKIP() << "no x87 and SSE units here";
     constexpr unsigned field = 3u;
@@ -710,8 +787,8 @@ TEST(UnitsApart, EachAnswerIsOneUnitsAndBothRegistersComeBack) {
         std::size_t changed = 0, wrong = 0;
         for (const Call& c : calls) {
             const Outcome o = call_in(state, c);
-            const Verdict by_x87 = judge(c, wanted(c, x86_rounding(a.x87), f), o, state);
-            const Verdict by_sse = judge(c, wanted(c, x86_rounding(a.sse), f), o, state);
+            const Verdict by_x87 = judge(c, wanted(c, ref::x86_rounding(a.x87), f), o, state);
+            const Verdict by_sse = judge(c, wanted(c, ref::x86_rounding(a.sse), f), o, state);
             if (!kept(state, o.after) && changed++ < reported_per_kind)
                 ADD_FAILURE() << show(c) << " " << a.name << ": " << changes(state, o.after);
             if (by_x87.first != Wrong::none && by_sse.first != Wrong::none &&

@@ -10,6 +10,7 @@
 # its program is built and run too.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
+build_jobs(jobs)
 
 # The program built in DIR, by a single- or a multi-config generator.
 function(run_app dir)
@@ -53,7 +54,7 @@ run(${git} commit -q -m "the working tree")
 set(project ${CMAKE_CURRENT_LIST_DIR}/fetch)
 run(${CMAKE_COMMAND} -S ${project} -B ${WORK}/build -G ${GENERATOR} ${BUILD_FOR}
     -DCMAKE_BUILD_TYPE=Release -DTAVO_GIT_REPOSITORY=file://${clone})
-run(${CMAKE_COMMAND} --build ${WORK}/build --config Release -j 4)
+run(${CMAKE_COMMAND} --build ${WORK}/build --config Release ${jobs})
 run(${CMAKE_COMMAND} --install ${WORK}/build --config Release --prefix ${prefix})
 if(NOT EXISTS "${prefix}/include/tavo/sys/ldfrexp.h")
   message(FATAL_ERROR "tavo was not installed with mylib")
@@ -62,6 +63,6 @@ run_app(${WORK}/build)
 
 run(${CMAKE_COMMAND} -S ${project} -B ${WORK}/user -G ${GENERATOR} ${BUILD_FOR}
     -DCMAKE_BUILD_TYPE=Release -DMYLIB_INSTALLED=ON -DCMAKE_PREFIX_PATH=${prefix})
-run(${CMAKE_COMMAND} --build ${WORK}/user --config Release -j 4)
+run(${CMAKE_COMMAND} --build ${WORK}/user --config Release ${jobs})
 run_app(${WORK}/user)
 message(STATUS "mylib with tavo fetched, installed and used from ${prefix}")

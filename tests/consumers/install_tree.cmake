@@ -9,6 +9,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
+build_jobs(jobs)
 
 file(REMOVE_RECURSE "${BIN}" "${PREFIX}" "${MOVED}")
 run(${CMAKE_COMMAND} -S ${SRC} -B ${BIN} -G ${GENERATOR} ${BUILD_FOR}
@@ -16,7 +17,7 @@ run(${CMAKE_COMMAND} -S ${SRC} -B ${BIN} -G ${GENERATOR} ${BUILD_FOR}
     -DTAVO_BUILD_EXAMPLES=OFF -DTAVO_BUILD_BENCH=OFF
     -DCMAKE_INSTALL_PREFIX=/nonexistent/configure-time-prefix)
 # --config: a multi-config generator builds and installs Debug otherwise.
-run(${CMAKE_COMMAND} --build ${BIN} --config Release -j 4)
+run(${CMAKE_COMMAND} --build ${BIN} --config Release ${jobs})
 run(${CMAKE_COMMAND} --install ${BIN} --config Release --prefix ${PREFIX})
 
 if(NOT EXISTS "${PREFIX}/include/tavo/sys/ldfrexp.h")

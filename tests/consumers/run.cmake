@@ -9,6 +9,18 @@ function(run)
   endif()
 endfunction()
 
+# build_jobs(OUT): the options of a build that a test makes: none where
+# CMAKE_BUILD_PARALLEL_LEVEL is in the environment, which cmake --build
+# reads itself (a package build sets it from its parallel= option), and
+# four jobs otherwise.
+function(build_jobs out)
+  if(DEFINED ENV{CMAKE_BUILD_PARALLEL_LEVEL})
+    set(${out} "" PARENT_SCOPE)
+  else()
+    set(${out} -j 4 PARENT_SCOPE)
+  endif()
+endfunction()
+
 # section_from(OUT FILE HEADING): the text of FILE from the line HEADING
 # (a Markdown heading, such as "## Copying sys/") to its end; stops the
 # script, naming both, where FILE has no such line.
