@@ -41,6 +41,13 @@
 #error "sys/ldfrexp.cpp needs IEEE floating point: compile it without -fno-signed-zeros"
 #endif
 // clang-format on
+// g++ with -fno-trapping-math takes a quiet comparison (isgreaterequal) for
+// the signalling one it equals on numbers, and may make it with an
+// instruction that raises FE_INVALID for a quiet NaN; the build's options
+// keep trapping math, and a bare copy gets it here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("trapping-math")
+#endif
 // clang++ defines none of the three; it is told instead to compile this
 // file precisely whatever its options say: no reassociation, reciprocals,
 // approximate functions or unsigned zeros, and NaNs and infinities
