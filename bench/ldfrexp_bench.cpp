@@ -123,10 +123,7 @@ void ratio_bench(benchmark::State& state, A a, B b) {
 
 // The calls measured, each named once.
 constexpr auto frexp_tavo = [](double x, int* e) { return tavo_frexp(x, e); };
-constexpr auto frexp_floor = [](double x, int* e) {
-    *e = 0;
-    return floor_frexp(x);
-};
+constexpr auto frexp_floor = [](double x, int* e) { return floor_frexp(x, e); };
 constexpr auto frexp_std = [](double x, int* e) { return std::frexp(x, e); };
 constexpr auto ldexp_tavo = [](double x, int e) { return tavo_ldexp(x, e); };
 constexpr auto ldexp_floor = [](double x, int e) { return floor_ldexp(x, e); };

@@ -172,16 +172,6 @@ bool is_subnormal(const double& x) {
 }
 double zero_of_sign(const double& x) { return ref::from_bits(ref::bits(x) & ref::sign_mask); }
 
-// Whether x * 2^n, exactly, is nonzero and below 2^-1022 in magnitude.
-bool below_the_normals(const double& x, long long n) {
-    if (ref::biased_exponent(x) == 0x7FF) return false;
-    const ref::Decoded d = ref::decode(x);
-    if (d.m == 0) return false;
-    int top = 0;
-    while ((d.m >> (top + 1)) != 0) ++top;
-    return top + d.k + n < -1022;
-}
-
 // --- The environment ----------------------------------------------------------
 
 const bool have_control = tavo_fpreg_has_control() != 0;
@@ -251,26 +241,15 @@ bool x87_copies_exactly_at_24_bits() {
 
 // Whether the compiler may evaluate doubles on the x87: i386 without SSE2
 // math, and x86-64 built with -mfpmath=387 or sse+387 (FLT_EVAL_METHOD 2
-// or -1), as the library tells it.
-#if defined(TAVO_FPREG_X86) && \
-    (TAVO_FPREG_X87_DOUBLES || (defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD != 0))
+// or -1; not clang's -1, which has no x87 evaluation on x86-64), as the
+// library tells it.
+#if defined(TAVO_FPREG_X86) &&                                                      \
+    (TAVO_FPREG_X87_DOUBLES || (defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD != 0 && \
+                                !(defined(__clang__) && defined(__x86_64__))))
 constexpr bool x87_doubles = true;
 #else
 constexpr bool x87_doubles = false;
 #endif
-
-R x86_rounding(const unsigned field) {
-    switch (field & 3u) {
-        case TAVO_FPREG_X86_DOWNWARD:
-            return R::downward;
-        case TAVO_FPREG_X86_UPWARD:
-            return R::upward;
-        case TAVO_FPREG_X86_TOWARD_ZERO:
-            return R::toward_zero;
-        default:
-            return R::nearest;
-    }
-}
 
 // The registers as the program started, put back after each call.
 struct Registers {
@@ -334,7 +313,7 @@ State state_of(const Input& in, const probe::Direction& d) {
     st.roundings.push_back(d.rounding);
     if (have_x87 && (in.x87_byte & 1u)) {
         st.x87_apart = true;
-        st.x87_rounding = x86_rounding(st.set.x87 >> TAVO_FPREG_X87_ROUNDING_SHIFT);
+        st.x87_rounding = ref::x86_rounding(st.set.x87 >> TAVO_FPREG_X87_ROUNDING_SHIFT);
         if (st.x87_rounding != d.rounding) st.roundings.push_back(st.x87_rounding);
     }
     st.x87_24_bits = have_x87 && x87_doubles &&
@@ -372,7 +351,7 @@ std::vector<double> ldexp_answers(const Input& in, const State& st) {
         }
         const double x = st.flushes_operands && is_subnormal(in.x) ? zero_of_sign(in.x) : in.x;
         const double v = ref::ldexp_factor_first(x, in.e, r);
-        if (st.flushes_results && below_the_normals(x, in.e)) {
+        if (st.flushes_results && ref::below_the_normals(x, in.e)) {
             // Flushed; a product rounded up to 2^-1022 may be kept.
             out.push_back(zero_of_sign(in.x));
             if (!is_subnormal(v)) out.push_back(v);
@@ -425,11 +404,11 @@ int ldexp_flags_allowed(const Input& in, const State& st) {
     if (in.e < -1022) allowed |= underflow_flag;
     if (in.e > 1023) allowed |= overflow_flag;
     if ((st.flushes_results || st.flushes_operands) &&
-        (is_subnormal(in.x) || below_the_normals(in.x, in.e)))
+        (is_subnormal(in.x) || ref::below_the_normals(in.x, in.e)))
         allowed |= underflow_flag | inexact_flag;
     const bool subnormal_factor = in.e >= -1074 && in.e < -1022;
     if (is_subnormal(in.x) || subnormal_factor) allowed |= denormal_flag;
-    if (x87_doubles && below_the_normals(in.x, in.e)) allowed |= denormal_flag;
+    if (x87_doubles && ref::below_the_normals(in.x, in.e)) allowed |= denormal_flag;
     return allowed;
 }
 

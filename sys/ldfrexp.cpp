@@ -41,6 +41,13 @@
 #error "sys/ldfrexp.cpp needs IEEE floating point: compile it without -fno-signed-zeros"
 #endif
 // clang-format on
+// g++ with -fno-trapping-math takes a quiet comparison (isgreaterequal) for
+// the signalling one it equals on numbers, and may make it with an
+// instruction that raises FE_INVALID for a quiet NaN; the build's options
+// keep trapping math, and a bare copy gets it here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("trapping-math")
+#endif
 // clang++ defines none of the three; it is told instead to compile this
 // file precisely whatever its options say: no reassociation, reciprocals,
 // approximate functions or unsigned zeros, and NaNs and infinities
@@ -82,7 +89,6 @@ constexpr double two_to_1023 = static_cast<double>(0x1p1023L);
 // The largest finite double and the smallest normal one.
 constexpr double largest = static_cast<double>(0x1.fffffffffffffp1023L);
 constexpr double smallest_normal = static_cast<double>(0x1p-1022L);
-constexpr double infinity = HUGE_VAL;
 
 inline bool finite_magnitude(const double ax) { return quiet_less_equal(ax, largest); }
 
@@ -92,10 +98,12 @@ inline bool finite_magnitude(const double ax) { return quiet_less_equal(ax, larg
 #if defined(__GNUC__) || defined(__clang__)
 #define TAVO_COLD __attribute__((noinline, cold))
 #define TAVO_NOINLINE __attribute__((noinline))
+#define TAVO_ALWAYS_INLINE __attribute__((always_inline)) inline
 #define TAVO_UNLIKELY(c) __builtin_expect(!!(c), 0)
 #else
 #define TAVO_COLD
 #define TAVO_NOINLINE
+#define TAVO_ALWAYS_INLINE inline
 #define TAVO_UNLIKELY(c) (c)
 #endif
 
@@ -114,7 +122,10 @@ inline double pow_base() {
 #else
 inline double pow_base() { return two; }
 #endif
-inline double factor(const double n) { return to_double(std::pow(pow_base(), n)); }
+// pow's 2^n as it comes back: where doubles are evaluated wider, it may
+// not yet be a double.
+inline double wide_factor(const double n) { return std::pow(pow_base(), n); }
+inline double factor(const double n) { return to_double(wide_factor(n)); }
 
 // x times 2^n: a power of two times a double is exact before its final
 // rounding, so the one rounding of the product is the only one.  The factor
@@ -127,6 +138,22 @@ inline double scale(const double x, const int e) { return scale_by(x, static_cas
 // The smallest power whose factor is normal.
 constexpr int lowest_normal_power = -1022;
 
+// The common paths, where the factor is a normal power of two (n from -1022
+// to 1023) and the environment the default: pow gives that power exactly,
+// and it is the same value in any width, so only a product that may be
+// inexact or leave the range of doubles is rounded to double.  Where doubles
+// are evaluated wider, a factor above 2^1023 may come back as that power
+// rather than infinite until it is rounded to double, so tavo_ldexp's common
+// path takes no power above 1023 there; elsewhere it takes any from -1022
+// up.
+#if defined(TAVO_WIDE_EVALUATION)
+inline bool uncommon_power(const int e) {
+    return static_cast<unsigned>(e) + 1022u > 2045u;  // e outside -1022..1023
+}
+#else
+inline bool uncommon_power(const int e) { return e < lowest_normal_power; }
+#endif
+
 // tavo_ldexp outside the common case: a caller in another direction or
 // precision, or a subnormal or zero factor, which flush-to-zero would lose.
 // The factor is formed in the default environment and the product in the
@@ -138,18 +165,17 @@ constexpr int lowest_normal_power = -1022;
 // computed on the wrong side of one: a compiler that takes pow for a pure
 // function (g++ with -fno-math-errno) may move a call of it across any
 // other, and across asm, but not before the read of its argument.  x and e
-// are loaded after the switch where loading may round them (ldfrexp_env.h).
+// are loaded after the switch where loading may round them, and a product
+// is read before the switch back (ldfrexp_env.h).
 TAVO_COLD double scale_rare(const Carried c, const int e) {
     Saved saved;
     if (!enter_default(saved)) return scale(load(c), e);
     const double x = load_after_switch(c);
     volatile double power = static_cast<double>(load_after_switch(e));
-    volatile double f = factor(power);
+    volatile double f = wide_factor(power);  // the store rounds it to double
     if (product_needs_default(saved, e < lowest_normal_power)) {
         use_callers_direction(saved);
         volatile double product = f * x;
-        // Read before the switch back: m68k's FPU would round it to the
-        // caller's precision as it loads it.
         const double result = product;
         leave(saved);
         return result;
@@ -167,6 +193,21 @@ TAVO_COLD double scale_rare(const Carried c, const int e) {
 inline double estimate(const double ax) {
     return std::ceil(to_double(to_double(std::log(ax)) / ln2));
 }
+
+// The estimate, an integral double, as an int.  A conversion truncates,
+// which the x87 without SSE3 does between two writes of its control word,
+// and those writes cost more than the rest of the step; an integral value
+// comes out of the unit's rounding store (fistp) the same in every
+// direction.
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__i386__) && !defined(__SSE2_MATH__)
+inline int integral_to_int(const double c) {
+    int i;
+    __asm__("fistpl %0" : "=m"(i) : "t"(c) : "st");
+    return i;
+}
+#else
+inline int integral_to_int(const double c) { return static_cast<int>(c); }
+#endif
 
 // The estimate brought into [lowest, highest], a NaN to highest, so that
 // its conversion to int is defined and the factor's power stays between
@@ -212,6 +253,49 @@ TAVO_COLD double normalise(const double x, double f, int ei, int *const e) {
     return f;
 }
 
+// tavo_frexp of a normal or infinite x, ax its magnitude, in the default
+// environment: the common path.  It is inlined in both its callers
+// whatever the compiler would weigh, so that tavo_frexp is built as if it
+// were written there.
+TAVO_ALWAYS_INLINE double split_normal(const double x, const double ax, int *const e) {
+    const double c = held(estimate(ax));
+    const int ei = integral_to_int(c);
+    // 2^-c is normal and f, in [0.25, 4) or infinite, is exact: neither is
+    // rounded to double.
+    const double f = wide_factor(-c) * x;  // -c is the integral double -ei
+    const double af = std::fabs(f);
+    if (TAVO_UNLIKELY(!(af < one) || !(af >= half))) return normalise(x, f, ei, e);
+    *e = ei;
+    return f;
+}
+
+// tavo_frexp of a normal or infinite x for a caller in another direction
+// or precision: the common path, between the switch to the default and
+// back.  The fraction crosses the switch back through a volatile, so that
+// it is computed before it, and is read before it too, where loading may
+// round it (ldfrexp_env.h).  g++ takes a function that only split_rare
+// calls for cold, and calls ceil out of line there; on the x87, where that
+// call costs more than the rest, the function is marked hot, which g++
+// builds for speed, with ceil in line.  (On x86-64 the hot section's
+// placement made some processes twice as slow, and glibc's ceil is cheap.)
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__i386__) && !defined(__SSE2_MATH__)
+#define TAVO_SWITCHED_SPLIT __attribute__((noinline, hot))
+#else
+#define TAVO_SWITCHED_SPLIT TAVO_NOINLINE
+#endif
+TAVO_SWITCHED_SPLIT double split_switched(const Carried c, int *const e) {
+    Saved saved;
+    if (!enter_default(saved)) {
+        const double x = load(c);
+        return split_normal(x, std::fabs(x), e);
+    }
+    const double x = load_after_switch(c);
+    volatile double f = split_normal(x, std::fabs(x), e);
+    const double result = f;
+    leave(saved);
+    return result;
+}
+
 // tavo_frexp of a finite nonzero x, in the default environment.
 TAVO_NOINLINE double split_finite(const double x, int *const e) {
     // Every factor is kept normal, so that pow neither overflows nor
@@ -229,22 +313,24 @@ TAVO_NOINLINE double split_finite(const double x, int *const e) {
 
 // Everything but a normal or infinite x in the default environment.
 TAVO_COLD double split_rare(const Carried c, int *const e) {
+    // A normal or infinite x comes here only from a caller in another
+    // environment, and takes the common path between the switches.  (Where
+    // loading may round x, the x loaded here only picks the path: it is as
+    // normal, subnormal, zero or NaN as x itself, but for a subnormal just
+    // below 2^-1022 that may round to it, which the common path splits as
+    // well.)
+    const double x = load(c);
+    if (quiet_greater_equal(std::fabs(x), smallest_normal)) return split_switched(c, e);
     // Both zeros give +0.0; so does a subnormal x where the caller has
     // denormals-are-zero on (x86's DAZ, Arm's FZ), since it then compares
     // equal to zero, as in all the caller's own arithmetic.  A NaN comes back
-    // quiet (x + x quiets a signalling one, as any arithmetic would) and an
-    // infinity unchanged (x + x is x itself).  None of these depends on the
-    // environment, nor on a precision that rounds x as it is loaded, which
-    // keeps a nonzero x nonzero and a finite one finite (DBL_MAX may become
-    // 2^1024, which is why the test is against infinity); the rest is split
-    // from x loaded after the switch.
-    const double x = load(c);
+    // quiet (x + x quiets a signalling one, as any arithmetic would).
+    // Neither depends on the environment.
     if (x == 0.0) {
         *e = 0;
         return 0.0;
     }
-    const double ax = std::fabs(x);
-    if (ax != ax || ax == infinity) {
+    if (!finite_magnitude(std::fabs(x))) {
         *e = 0;
         return to_double(x + x);
     }
@@ -261,9 +347,8 @@ TAVO_COLD double split_rare(const Carried c, int *const e) {
 
 extern "C" double tavo_ldexp(const double x, const int e) {
     const Carried c = carry(x);
-    if (TAVO_UNLIKELY(!in_default_environment() || e < lowest_normal_power))
-        return scale_rare(c, e);
-    return scale(load(c), e);
+    if (TAVO_UNLIKELY(!in_default_environment() || uncommon_power(e))) return scale_rare(c, e);
+    return to_double(wide_factor(static_cast<double>(e)) * load(c));
 }
 
 extern "C" double tavo_frexp(const double x, int *const e) {
@@ -271,18 +356,11 @@ extern "C" double tavo_frexp(const double x, int *const e) {
     // subnormals and the other environments go out of line at once; an
     // infinity takes the estimate (log(inf) is inf, held at 1022) and
     // leaves through the final check, its scaled value being infinite.
-    // (Where loading may round x, the x loaded before the probe serves only
-    // to pick the path: rounded, a normal x stays normal.)
-    const Carried carried = carry(x);
-    const double ax = std::fabs(load(carried));
+    // (Where loading may round x, the x loaded before the probe is used only
+    // where the probe finds the default, in which it is whole.)
+    const Carried c = carry(x);
+    const double ax = std::fabs(load(c));
     if (TAVO_UNLIKELY(!quiet_greater_equal(ax, smallest_normal) || !in_default_environment()))
-        return split_rare(carried, e);
-
-    const double c = held(estimate(ax));
-    const int ei = static_cast<int>(c);
-    const double f = scale_by(load(carried), -c);  // the integral double -ei
-    const double af = std::fabs(f);
-    if (TAVO_UNLIKELY(!(af < one) || !(af >= half))) return normalise(load(carried), f, ei, e);
-    *e = ei;
-    return f;
+        return split_rare(c, e);
+    return split_normal(load(c), ax, e);
 }

@@ -48,6 +48,7 @@
 //       x itself, where the environment keeps it whole (the default).
 //   double load_after_switch(Carried c);  int load_after_switch(int e);
 //       x or e, loaded only after enter_default has switched.
+// There a result made after the switch is read before leave, too.
 // The rest get the plain forms below, where each is the value itself.
 //
 // (Plain calls rather than an object with a destructor: the library links

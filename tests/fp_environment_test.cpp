@@ -181,7 +181,7 @@ Want wanted(const Call& c, R r, Flushing f) {
             unwritten,
             as_zero ? ref::ldexp_factor_first(zero_of_sign(c.x), c.n, r) : value,
             unwritten,
-            f.any() && inputs::below_the_normals(c.x, c.n),
+            f.any() && ref::below_the_normals(c.x, c.n),
             c.n >= -1074 && c.n <= 1023};
 }
 
@@ -823,19 +823,6 @@ const Apart units_apart[] = {
      0},
 };
 
-R x86_rounding(const unsigned field) {
-    switch (field) {
-        case TAVO_FPREG_X86_DOWNWARD:
-            return R::downward;
-        case TAVO_FPREG_X86_UPWARD:
-            return R::upward;
-        case TAVO_FPREG_X86_TOWARD_ZERO:
-            return R::toward_zero;
-        default:
-            return R::nearest;
-    }
-}
-
 TEST(UnitsApart, EachAnswerIsOneUnitsAndBothRegistersComeBack) {
     if (!have_x87 || !have_control) GTEST_SKIP() << "no x87 and SSE units here";
     constexpr unsigned field = 3u;
@@ -860,8 +847,8 @@ TEST(UnitsApart, EachAnswerIsOneUnitsAndBothRegistersComeBack) {
         std::size_t changed = 0, wrong = 0;
         for (const Call& c : calls) {
             const Outcome o = call_in(state, c);
-            const Verdict by_x87 = judge(c, wanted(c, x86_rounding(a.x87), f), o, state);
-            const Verdict by_sse = judge(c, wanted(c, x86_rounding(a.sse), f), o, state);
+            const Verdict by_x87 = judge(c, wanted(c, ref::x86_rounding(a.x87), f), o, state);
+            const Verdict by_sse = judge(c, wanted(c, ref::x86_rounding(a.sse), f), o, state);
             if (!kept(state, o.after) && changed++ < reported_per_kind)
                 ADD_FAILURE() << show(c) << " " << a.name << ": " << changes(state, o.after);
             if (by_x87.first != Wrong::none && by_sse.first != Wrong::none &&

@@ -298,6 +298,20 @@ inline Decoded decode(double v) {
     return {d.negative != 0, d.m, d.k};
 }
 
+// Whether x * 2^n, exactly, is nonzero and below 2^-1022 in magnitude,
+// where flushing may make it zero: every product the reference puts among
+// the subnormals, and those just below 2^-1022 that it rounds up to it
+// (flushing hardware looks at the product before rounding).  Found from the
+// fields; false for zero, infinite and NaN x.
+inline bool below_the_normals(const double &x, long long n) {
+    if (biased_exponent(x) == 0x7FF) return false;
+    const Decoded d = decode(x);
+    if (d.m == 0) return false;
+    int top = 0;
+    while ((d.m >> (top + 1)) != 0) ++top;
+    return top + d.k + n < -1022;
+}
+
 // The four IEEE rounding directions and the two other modes, in the core's
 // order.
 enum class Rounding {
@@ -308,6 +322,21 @@ enum class Rounding {
     ties_away = TAVO_REF_TIES_AWAY,
     to_odd = TAVO_REF_TO_ODD
 };
+
+// The direction that x86's two-bit rounding field (MXCSR's RC, the x87's
+// RC) encodes: 0 to nearest, 1 downward, 2 upward, 3 toward zero.
+inline Rounding x86_rounding(const unsigned field) {
+    switch (field & 3u) {
+        case 1u:
+            return Rounding::downward;
+        case 2u:
+            return Rounding::upward;
+        case 3u:
+            return Rounding::toward_zero;
+        default:
+            return Rounding::nearest;
+    }
+}
 
 // sign * m * 2^k rounded to a double in direction r, for any m < 2^63 and
 // any k.

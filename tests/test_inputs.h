@@ -110,19 +110,7 @@ inline bool is_subnormal(const double& x) {
     return ref::biased_exponent(x) == 0 && (ref::bits(x) & ref::frac_mask) != 0;
 }
 
-// Whether x * 2^n, exactly, is nonzero and below 2^-1022 in magnitude,
-// where flushing may make it zero: every product the reference puts among
-// the subnormals, and those just below 2^-1022 that it rounds up to it
-// (flushing hardware looks at the product before rounding).  Found from the
-// fields; false for zero, infinite and NaN x.
-inline bool below_the_normals(const double& x, long long n) {
-    if (ref::biased_exponent(x) == 0x7FF) return false;
-    const ref::Decoded d = ref::decode(x);
-    if (d.m == 0) return false;
-    int top = 0;
-    while ((d.m >> (top + 1)) != 0) ++top;
-    return top + d.k + n < -1022;
-}
+// (Whether a product falls below the normals: ref::below_the_normals.)
 
 // One x for each of tavo_frexp's paths: a normal x whose estimate is final,
 // one whose scaled value is halved, one whose scaled value is doubled (its
@@ -221,7 +209,7 @@ void for_every_path(F f, int flush_may_raise = 0) {
 #ifdef FE_OVERFLOW
         if (s.n > 1023) allowed |= FE_OVERFLOW;
 #endif
-        if (is_subnormal(s.x) || below_the_normals(s.x, s.n)) allowed |= flush_may_raise;
+        if (is_subnormal(s.x) || ref::below_the_normals(s.x, s.n)) allowed |= flush_may_raise;
         std::string what = "tavo_ldexp(";
         what += ref::hex(s.x);
         what += ", " + std::to_string(s.n) + ")";
