@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // tavo ldfrexp: power-of-two scaling and splitting, computed from pow, log
-// and ceil alone.  No routine here reads the bits of a double.
+// and ceil alone.  No routine here reads the bits of a double (m68k's unit
+// copies x as its two words, unread, to keep it out of the FPU until the
+// environment is switched).
 
 #include "ldfrexp.h"
 
