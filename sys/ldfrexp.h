@@ -17,7 +17,7 @@
  * major * 10000 + minor * 100 + patch, for tests such as
  * #if TAVO_LDFREXP_VERSION >= 100. */
 #define TAVO_LDFREXP_VERSION_MAJOR 0
-#define TAVO_LDFREXP_VERSION_MINOR 1
+#define TAVO_LDFREXP_VERSION_MINOR 2
 #define TAVO_LDFREXP_VERSION_PATCH 0
 #define TAVO_LDFREXP_VERSION                                                 \
     (TAVO_LDFREXP_VERSION_MAJOR * 10000 + TAVO_LDFREXP_VERSION_MINOR * 100 + \
