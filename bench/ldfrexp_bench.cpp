@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "floors.h"
+#include "inputs.h"
 
 #if defined(__SSE__) || defined(_M_X64)
 #include <xmmintrin.h>
@@ -30,32 +31,7 @@
 
 namespace {
 
-constexpr std::size_t n_inputs = 1024;
-
-struct Inputs {
-    std::vector<double> x;
-    std::vector<int> e;
-};
-
-// Finite nonzero doubles with a uniformly drawn binary exponent, from the
-// subnormals to the largest binade, and powers from -1100 to 1100.
-const Inputs& inputs() {
-    static const Inputs in = [] {
-        Inputs r;
-        std::mt19937_64 rng(42);
-        std::uniform_int_distribution<int> binade(-1074, 1023);
-        std::uniform_real_distribution<double> significand(1.0, 2.0);
-        std::uniform_int_distribution<int> power(-1100, 1100);
-        for (std::size_t i = 0; i < n_inputs; ++i) {
-            double v = std::ldexp(significand(rng), binade(rng));
-            if (v == 0.0) v = 0x1p-1074;
-            r.x.push_back(i % 2 ? -v : v);
-            r.e.push_back(power(rng));
-        }
-        return r;
-    }();
-    return in;
-}
+const Inputs& inputs() { return bench_inputs(); }
 
 // The time per call, in seconds, which the console shows with its unit
 // (12.8ns).

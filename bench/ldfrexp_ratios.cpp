@@ -25,33 +25,11 @@
 #include <vector>
 
 #include "floors.h"
+#include "inputs.h"
 
 namespace {
 
-constexpr std::size_t n_inputs = 1024;
-
-// Finite nonzero doubles with a uniformly drawn binary exponent, from the
-// subnormals to the largest binade, both signs, and powers from -1100 to
-// 1100: those of ldfrexp_bench.
-struct Inputs {
-    std::vector<double> x;
-    std::vector<int> e;
-};
-Inputs make_inputs() {
-    Inputs r;
-    std::mt19937_64 rng(42);
-    std::uniform_int_distribution<int> binade(-1074, 1023);
-    std::uniform_real_distribution<double> significand(1.0, 2.0);
-    std::uniform_int_distribution<int> power(-1100, 1100);
-    for (std::size_t i = 0; i < n_inputs; ++i) {
-        double v = std::ldexp(significand(rng), binade(rng));
-        if (v == 0.0) v = 0x1p-1074;
-        r.x.push_back(i % 2 ? -v : v);
-        r.e.push_back(power(rng));
-    }
-    return r;
-}
-const Inputs inputs = make_inputs();
+const Inputs& inputs = bench_inputs();
 
 // Every result is summed into a volatile, so that no call can be dropped.
 volatile double sink;
