@@ -121,33 +121,11 @@ void clear_flags() {
 }
 
 // The flags, by name where the C library names them (0 where not).
-#if defined(FE_INEXACT)
-constexpr int inexact_flag = FE_INEXACT;
-#else
-constexpr int inexact_flag = 0;
-#endif
-#if defined(FE_UNDERFLOW)
-constexpr int underflow_flag = FE_UNDERFLOW;
-#else
-constexpr int underflow_flag = 0;
-#endif
-#if defined(FE_OVERFLOW)
-constexpr int overflow_flag = FE_OVERFLOW;
-#else
-constexpr int overflow_flag = 0;
-#endif
-#if defined(FE_INVALID)
-constexpr int invalid_flag = FE_INVALID;
-#else
-constexpr int invalid_flag = 0;
-#endif
-// x86's denormal flag, where FE_ALL_EXCEPT counts it (mingw-w64's
-// FE_DENORMAL, musl's bit 0x02).
-#if defined(TAVO_FPREG_X86) && defined(FE_ALL_EXCEPT) && (FE_ALL_EXCEPT & 0x02)
-constexpr int denormal_flag = 0x02;
-#else
-constexpr int denormal_flag = 0;
-#endif
+using probe::denormal_flag;
+using probe::inexact_flag;
+using probe::invalid_flag;
+using probe::overflow_flag;
+using probe::underflow_flag;
 
 // Clears the flags, raises those byte 13 asks for (its bits in the order of
 // the flags the platform names), and returns those that are then really

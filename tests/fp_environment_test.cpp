@@ -548,7 +548,7 @@ TEST(FlushPinned, MxcsrFlushWithDoublesOnTheX87) {
 // subnormal x or factor alone.
 TEST(FlushPinned, X87DenormalFlagForASubnormalResult) {
 #if defined(TAVO_FPREG_X86) && defined(FE_ALL_EXCEPT) && (FE_ALL_EXCEPT & 0x02)
-    constexpr int denormal = 0x02;
+    constexpr int denormal = probe::denormal_flag;
     const double x = -0x1.e5c1e03b99d8ap-1022;
     std::feclearexcept(FE_ALL_EXCEPT);
     volatile double result = tavo_ldexp(x, -51);

@@ -158,6 +158,36 @@ TAVO_REF_INLINE const char* tavo_probe_summary(char* buf, size_t size,
 #ifdef __cplusplus
 namespace probe {
 
+// --- Flags ---------------------------------------------------------------------
+// Each flag by its FE_ macro where the C library has one, and 0 where not;
+// x86's denormal flag (bit 0x02: mingw-w64's FE_DENORMAL, musl's unnamed
+// bit) where FE_ALL_EXCEPT counts it.
+#if defined(FE_INEXACT)
+inline constexpr int inexact_flag = FE_INEXACT;
+#else
+inline constexpr int inexact_flag = 0;
+#endif
+#if defined(FE_UNDERFLOW)
+inline constexpr int underflow_flag = FE_UNDERFLOW;
+#else
+inline constexpr int underflow_flag = 0;
+#endif
+#if defined(FE_OVERFLOW)
+inline constexpr int overflow_flag = FE_OVERFLOW;
+#else
+inline constexpr int overflow_flag = 0;
+#endif
+#if defined(FE_INVALID)
+inline constexpr int invalid_flag = FE_INVALID;
+#else
+inline constexpr int invalid_flag = 0;
+#endif
+#if (defined(__i386__) || defined(__x86_64__)) && defined(FE_ALL_EXCEPT) && (FE_ALL_EXCEPT & 0x02)
+inline constexpr int denormal_flag = 0x02;
+#else
+inline constexpr int denormal_flag = 0;
+#endif
+
 // --- Rounding directions -------------------------------------------------------
 
 struct Direction {

@@ -179,17 +179,11 @@ inline const Scaling every_scaling[] = {
 // raise flush_may_raise.
 template <typename F>
 void for_every_path(F f, int flush_may_raise = 0) {
-    const int inexact =
-#ifdef FE_INEXACT
-        FE_INEXACT;
-#else
-        0;
-#endif
+    const int inexact = probe::inexact_flag;
     for (const double& x : every_path) {
         int allowed = inexact;
-#ifdef FE_INVALID
-        if (probe::stored_bits(x) == probe::stored_bits(signalling_nan)) allowed |= FE_INVALID;
-#endif
+        if (probe::stored_bits(x) == probe::stored_bits(signalling_nan))
+            allowed |= probe::invalid_flag;
         int e = unwritten;
         std::string what = "tavo_frexp(";
         what += ref::hex(x);
@@ -203,12 +197,8 @@ void for_every_path(F f, int flush_may_raise = 0) {
         volatile double product = factor * x;
         (void)product;
         int allowed = inexact | std::fetestexcept(FE_ALL_EXCEPT);
-#ifdef FE_UNDERFLOW
-        if (s.n < -1022) allowed |= FE_UNDERFLOW;
-#endif
-#ifdef FE_OVERFLOW
-        if (s.n > 1023) allowed |= FE_OVERFLOW;
-#endif
+        if (s.n < -1022) allowed |= probe::underflow_flag;
+        if (s.n > 1023) allowed |= probe::overflow_flag;
         if (is_subnormal(s.x) || ref::below_the_normals(s.x, s.n)) allowed |= flush_may_raise;
         std::string what = "tavo_ldexp(";
         what += ref::hex(s.x);
