@@ -97,7 +97,7 @@ inline void leave(const Controls& c) {
 const char* const switch_name = TAVO_FLOOR_SSE && TAVO_FLOOR_X87 ? "MXCSR and x87 control word"
                                 : TAVO_FLOOR_SSE                 ? "MXCSR"
                                                                  : "x87 control word";
-#else
+#elif defined(FE_TONEAREST)
 struct Controls {
     int direction;
 };
@@ -108,6 +108,12 @@ inline Controls enter() {
 }
 inline void leave(const Controls& c) { std::fesetround(c.direction); }
 const char* const switch_name = "fegetround and fesetround";
+#else
+// A C library with no rounding direction to set (newlib on bare metal).
+struct Controls {};
+inline Controls enter() { return {}; }
+inline void leave(const Controls&) {}
+const char* const switch_name = "nothing (no rounding direction)";
 #endif
 
 }  // namespace
