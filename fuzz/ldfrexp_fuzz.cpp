@@ -17,13 +17,20 @@
 //   byte 14      the control register's other controls, one bit each, those
 //                the platform has: bit 0 x86 MXCSR's FTZ, bit 1 its DAZ,
 //                bit 2 Arm's FZ (FPCR or FPSCR) or MIPS FCSR's FS, bit 3
-//                FPCR's FIZ, bit 4 FPCR's AH, bit 5 Arm's DN (default NaN)
+//                FPCR's FIZ, bit 4 FPCR's AH, bit 5 Arm's DN (default NaN);
+//                bits 6-7 m68k FPCR's rounding precision (as it is, single,
+//                double or extended), or, any of them set, the rounding
+//                mode beyond the four that s390x's FPC (mode 7, round to
+//                prepare for shorter precision) and RISC-V's fcsr (frm 4,
+//                ties away) may hold, in place of byte 12's direction
 //   byte 15      the x87 control word, where there is one: bit 0 sets its
 //                direction apart from MXCSR's, to the one in bits 1-2 (to
 //                nearest, downward, upward, toward zero); bits 3-4 its
 //                precision (as it is, 24, 53 or 64 bits)
 // A bit the processor does not keep (FIZ and AH without FEAT_AFP) reads
-// back clear, and the state checked is the one read back.
+// back clear, and the state checked is the one read back.  Bits 6-7 of
+// byte 14 meant nothing before they meant these, so an older input that
+// left them clear reads as it did.
 //
 // For each input it checks
 //   - tavo_frexp(x) and tavo_ldexp(x, e) bit for bit against the answers
@@ -36,11 +43,13 @@
 //     without flush for a subnormal factor where any operand flush control
 //     is set (MXCSR's DAZ; FPCR's FZ, FIZ or AH; FPSCR's FZ; FCSR's FS) and
 //     where the x87, on which doubles are evaluated, is at 24 bits; with the
-//     units apart, rounded in either unit's direction.  A NaN result must
-//     be quiet;
+//     units apart, rounded in either unit's direction; in a mode beyond
+//     the four, rounded in that mode; at any m68k rounding precision, as
+//     at extended.  A NaN result must be quiet;
 //   - every control register afterwards: the x87 control word bit for bit
 //     and the control register as fp_registers.h compares it (its flags
-//     may only gain), and the caller's direction where fegetround reads it;
+//     may only gain), and the caller's direction where fegetround reads it
+//     (in a mode beyond the four, what it read before the call);
 //   - errno: tavo_frexp never changes it, and tavo_ldexp leaves it as
 //     pow(2, e) alone does;
 //   - flags: neither call clears a flag raised before it, and neither
@@ -180,6 +189,46 @@ std::uint64_t control_bits(const unsigned byte) {
 }
 const std::uint64_t every_control_bit = control_bits(0xffu);
 
+// The rounding control that bits 6-7 of byte 14 set beyond the direction:
+// the field, its value, and the mode it rounds in where it replaces the
+// direction.  An empty field leaves the register as the direction set it.
+struct RoundingControl {
+    std::uint64_t field = 0;
+    std::uint64_t value = 0;
+    bool other_mode = false;
+    R rounding = R::nearest;
+    const char* name = "";
+};
+
+RoundingControl rounding_control(const unsigned byte) {
+    RoundingControl c;
+    const unsigned choice = (byte >> 6) & 3u;
+    if (!have_control || choice == 0) return c;
+#if defined(TAVO_FPREG_M68K)
+    static const unsigned precisions[] = {TAVO_FPREG_FPCR_PRECISION_SINGLE,
+                                          TAVO_FPREG_FPCR_PRECISION_DOUBLE,
+                                          TAVO_FPREG_FPCR_PRECISION_EXTENDED};
+    static const char* const names[] = {"single precision", "double precision",
+                                        "extended precision"};
+    c.field = TAVO_FPREG_FPCR_PRECISION_MASK;
+    c.value = precisions[choice - 1];
+    c.name = names[choice - 1];
+#elif defined(TAVO_FPREG_S390X)
+    c.field = TAVO_FPREG_FPC_ROUNDING;
+    c.value = TAVO_FPREG_FPC_PREPARE_SHORTER;
+    c.other_mode = true;
+    c.rounding = R::to_odd;
+    c.name = "mode 7, round to prepare for shorter precision";
+#elif defined(TAVO_FPREG_RISCV)
+    c.field = std::uint64_t{7} << TAVO_FPREG_RISCV_FRM_SHIFT;
+    c.value = std::uint64_t{TAVO_FPREG_RISCV_TIES_AWAY} << TAVO_FPREG_RISCV_FRM_SHIFT;
+    c.other_mode = true;
+    c.rounding = R::ties_away;
+    c.name = "frm 4, to nearest with ties away";
+#endif
+    return c;
+}
+
 // The operand flush controls, as the man pages name them: a product of a
 // subnormal factor is made without flush where any of these is set.
 bool operand_flush_set(const std::uint64_t control) {
@@ -254,6 +303,8 @@ struct State {
     bool x87_24_bits = false;
     bool flushes_results = false;
     bool flushes_operands = false;
+    RoundingControl control;   // bits 6-7 of byte 14
+    int read_back = 0;         // what fegetround says in the state
     std::vector<R> roundings;  // the directions a product may be rounded in
 };
 
@@ -262,7 +313,9 @@ void enter(const Input& in, const probe::Direction& d) {
     d.set();
     if (have_control) {
         const std::uint64_t now = tavo_fpreg_control();
-        tavo_fpreg_set_control((now & ~every_control_bit) | control_bits(in.controls_byte));
+        const RoundingControl c = rounding_control(in.controls_byte);
+        tavo_fpreg_set_control((now & ~every_control_bit & ~c.field) |
+                               control_bits(in.controls_byte) | c.value);
     }
     if (have_x87) {
         unsigned cw = tavo_fpreg_x87_control();
@@ -284,11 +337,13 @@ State state_of(const Input& in, const probe::Direction& d) {
     clear_flags();
     enter(in, d);
     st.set = registers_now();
+    st.read_back = std::fegetround();
     st.flushes_results = tavo_fpreg_flushes_results() != 0;
     st.flushes_operands = tavo_fpreg_flushes_operands() != 0;
     restore_start();
     clear_flags();
-    st.roundings.push_back(d.rounding);
+    st.control = rounding_control(in.controls_byte);
+    st.roundings.push_back(st.control.other_mode ? st.control.rounding : d.rounding);
     if (have_x87 && (in.x87_byte & 1u)) {
         st.x87_apart = true;
         st.x87_rounding = ref::x86_rounding(st.set.x87 >> TAVO_FPREG_X87_ROUNDING_SHIFT);
@@ -307,7 +362,8 @@ std::string hex_word(std::uint64_t v) {
 std::string hex_flags(int v) { return hex_word(static_cast<unsigned>(v)); }
 
 std::string describe(const State& st) {
-    std::string s = st.direction->name;
+    std::string s = st.control.other_mode ? st.control.name : st.direction->name;
+    if (st.control.field != 0 && !st.control.other_mode) s += std::string(", ") + st.control.name;
     if (have_control)
         s += std::string(", ") + tavo_fpreg_control_name() + " " + hex_word(st.set.control);
     if (have_x87) s += ", x87 control word " + hex_word(st.set.x87);
@@ -507,11 +563,13 @@ void check(const Input& in) {
     if (!kept(st.set, la.registers))
         fail(in, st, raised, "the registers after tavo_ldexp", changes(st.set, la.registers));
     // fegetround reads one unit; with the units apart the registers tell.
-    if (!st.x87_apart && (fa.direction != d.read_back || la.direction != d.read_back))
+    // In a mode beyond the four it says what it said before the call.
+    const int read_back = st.control.other_mode ? st.read_back : d.read_back;
+    if (!st.x87_apart && (fa.direction != read_back || la.direction != read_back))
         fail(in, st, raised, "the caller's rounding direction",
              "fegetround() after tavo_frexp " + std::to_string(fa.direction) +
                  ", after tavo_ldexp " + std::to_string(la.direction) + ", want " +
-                 std::to_string(d.read_back));
+                 std::to_string(read_back));
     if (fa.errno_value != errno_sentinel)
         fail(in, st, raised, "errno",
              "tavo_frexp changed errno from " + std::to_string(errno_sentinel) + " to " +
