@@ -16,7 +16,8 @@
 //                the platform has)
 //   byte 14      the control register's other controls, one bit each, those
 //                the platform has: bit 0 x86 MXCSR's FTZ, bit 1 its DAZ,
-//                bit 2 Arm's FZ (FPCR or FPSCR) or MIPS FCSR's FS, bit 3
+//                bit 2 Arm's FZ (FPCR or FPSCR), MIPS FCSR's FS, SPARC
+//                FSR's NS or PowerPC FPSCR's NI, bit 3
 //                FPCR's FIZ, bit 4 FPCR's AH, bit 5 Arm's DN (default NaN);
 //                bits 6-7 m68k FPCR's rounding precision (as it is, single,
 //                double or extended), or, any of them set, the rounding
