@@ -477,6 +477,17 @@ struct After {
     int errno_value;
 };
 
+// The state a call left, read at once after it: errno first, before any
+// other call can change it.
+After after_call() {
+    After a;
+    a.errno_value = errno;
+    a.registers = registers_now();
+    a.direction = std::fegetround();
+    a.flags = raised_flags();
+    return a;
+}
+
 bool kept(const Registers& set, const Registers& after) {
     return (!have_x87 || set.x87 == after.x87) &&
            (!have_control || tavo_fpreg_control_kept(set.control, after.control));
@@ -524,11 +535,7 @@ void check(const Input& in) {
     errno = errno_sentinel;
     int e = 0x5A5A5A5A;
     volatile double f_result = tavo_frexp(x, &e);
-    After fa;
-    fa.errno_value = errno;
-    fa.registers = registers_now();
-    fa.direction = std::fegetround();
-    fa.flags = raised_flags();
+    const After fa = after_call();
     restore_start();
     const double f = f_result;
 
@@ -537,11 +544,7 @@ void check(const Input& in) {
     enter(in, d);
     errno = errno_sentinel;
     volatile double l_result = tavo_ldexp(x, in.e);
-    After la;
-    la.errno_value = errno;
-    la.registers = registers_now();
-    la.direction = std::fegetround();
-    la.flags = raised_flags();
+    const After la = after_call();
     restore_start();
     clear_flags();
     const double l = l_result;
